@@ -1,10 +1,74 @@
 #pragma once
-// "Monitor Control": the run and stop control of a drive.
+// "Monitor Control": runs, stops, reverses and jogs one drive station and sets
+// its frequency command. Opens the status monitor and the graph recorder as
+// modeless windows it owns.
 
-#include "monitor/MonitorWindowDlg.h"
+#include "monitor/LiveExchange.h"
 
-class CMonitorControlDlg : public CMonitorWindowDlg {
+#include <wx/dialog.h>
+#include <wx/timer.h>
+#include <wx/weakref.h>
+
+#include <cstdint>
+
+class CMainFrameState;
+class CMonitorStatusDlg;
+class wxButton;
+class wxChoice;
+class wxStaticText;
+class wxTextCtrl;
+
+class CMonitorControlDlg : public wxDialog {
 public:
     enum { IDD = 171 };
-    explicit CMonitorControlDlg(wxWindow* parent = nullptr) : CMonitorWindowDlg(parent, IDD, "Monitor Control") {}
+    enum {
+        IDC_RUN = 1075, IDC_STOP = 1076, IDC_FWD = 1077, IDC_REV = 1078, IDC_ABNORMAL = 1079,
+        IDC_FAULT_RESET = 1080, IDC_JOG_FORWARD = 1081, IDC_SET = 1082, IDC_GRAPH = 1089,
+        IDC_FREQUENCY = 1177, IDC_JOG_REVERSE = 1468, IDC_SHOW_STATUS = 1474, IDC_STATION = 1477,
+    };
+
+    CMonitorControlDlg(wxWindow* parent, CMainFrameState& state, int stationIndex = 0);
+    ~CMonitorControlDlg() override;
+
+    // The status monitor sets the station before it shows this window again.
+    void SetStationIndex(int index);
+    // Polling runs while the window is shown (a sibling hidden by its own Cancel stops).
+    bool Show(bool show = true) override;
+    bool IsPolling() const { return m_timer.IsRunning(); }
+    void Poll() { OnTimer(); }
+    CMonitorStatusDlg* GetStatusWindow() const;
+    wxWindow* GetGraphWindow() const { return m_pGraphDlg; }
+
+private:
+    void OnTimer();
+    void OnCommand(int id);
+    void OnJog(std::uint16_t bit, bool polledSet);
+    void OnSet();
+    void OnFrequencyText();
+    void OnShowStatus();
+    void OnGraph();
+    void OnCancel();
+    void LinkGone();
+    void DestroySiblings();
+
+    CMainFrameState& m_state;
+    CLiveExchange m_exchange;
+    wxTimer m_timer;
+    bool m_inTick = false;
+
+    // Owned; weak, so that a sibling that destroyed itself is seen as gone.
+    wxWeakRef<wxWindow> m_pGraphDlg;
+    wxWeakRef<wxWindow> m_pStatusDlg;
+    std::uint16_t m_wJogReverse = 0xFFFF;
+    std::uint16_t m_wJogForward = 0xFFFF;
+    std::uint16_t m_wCommand = 0xFFFF;
+    int m_nStationIndex = 0;
+    int m_nStation = 1;
+    wxString m_strFrequency = "50.00";
+
+    wxChoice* m_pStation = nullptr;
+    wxTextCtrl* m_pFrequency = nullptr;
+    wxButton* m_pJogForward = nullptr;
+    wxButton* m_pJogReverse = nullptr;
+    wxStaticText* m_pLinkGone = nullptr;
 };
