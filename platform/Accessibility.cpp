@@ -246,14 +246,12 @@ void NameChildren(wxWindow* parent, PendingLabels& pending)
 
 void SetAccessibleName(wxWindow* window, const wxString& name)
 {
-    const wxScopedCharBuffer text = name.utf8_str();
-    ForEachAccessible(window, [&](AtkObject* accessible) { atk_object_set_name(accessible, text.data()); });
+    ForEachAccessible(window, [&](AtkObject* accessible) { SetAtkName(accessible, name); });
 }
 
 void SetAccessibleDescription(wxWindow* window, const wxString& description)
 {
-    const wxScopedCharBuffer text = description.utf8_str();
-    ForEachAccessible(window, [&](AtkObject* accessible) { atk_object_set_description(accessible, text.data()); });
+    ForEachAccessible(window, [&](AtkObject* accessible) { SetAtkDescription(accessible, description); });
 }
 
 void NameControlsByLabels(wxWindow* top)

@@ -30,14 +30,44 @@ AtkRelationType AtkTypeOf(AccessibleRelation relation)
     return ATK_RELATION_DESCRIPTION_FOR;
 }
 
+// Sets one of the object's words through set, telling readers as
+// SetAtkName says; own: the object's own words before (null: none yet),
+// current: what a reader was told so far, property: the property's name.
+template <typename Set>
+void SetAtkWords(AtkObject* accessible, const wxString& words, const char* own, const char* current,
+                 const char* property, Set set)
+{
+    const wxScopedCharBuffer text = words.utf8_str();
+    const bool changed = g_strcmp0(current ? current : "", text.data()) != 0;
+    if (own && !changed)
+        return;
+    const bool silent = own == nullptr;
+    set(accessible, text.data());
+    if (silent && changed)
+        g_object_notify(G_OBJECT(accessible), property);
+}
+
 } // namespace
+
+void SetAtkName(AtkObject* accessible, const wxString& name)
+{
+    if (accessible)
+        SetAtkWords(accessible, name, accessible->name, atk_object_get_name(accessible), "accessible-name",
+                    atk_object_set_name);
+}
+
+void SetAtkDescription(AtkObject* accessible, const wxString& description)
+{
+    if (accessible)
+        SetAtkWords(accessible, description, accessible->description, atk_object_get_description(accessible),
+                    "accessible-description", atk_object_set_description);
+}
 
 void SetAccessibleText(wxWindow* window, const wxString& name, const wxString& description)
 {
-    if (AtkObject* accessible = AccessibleOf(window)) {
-        atk_object_set_name(accessible, name.utf8_str());
-        atk_object_set_description(accessible, description.utf8_str());
-    }
+    AtkObject* accessible = AccessibleOf(window);
+    SetAtkName(accessible, name);
+    SetAtkDescription(accessible, description);
 }
 
 void SetAccessibleRole(wxWindow* window, AccessibleRole role)

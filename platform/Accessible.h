@@ -8,10 +8,19 @@
 #include <vector>
 
 class wxWindow;
+typedef struct _AtkObject AtkObject;
 
 void SetAccessibleText(wxWindow* window, const wxString& name, const wxString& description = wxString());
 wxString GetAccessibleName(wxWindow* window);
 wxString GetAccessibleDescription(wxWindow* window);
+
+// Names or describes one accessible object, and tells every reader that
+// listens of each change. ATK itself stays silent when an object without
+// words of its own first gets them, and a reader that asked it before (as
+// it took the focus, or as its window opened) keeps the empty words; words
+// that stay the same are not told again.
+void SetAtkName(AtkObject* accessible, const wxString& name);
+void SetAtkDescription(AtkObject* accessible, const wxString& description);
 
 // What a window is to a reader where GTK cannot tell: a dialog; a line that
 // tells of a change of state (readers say it as it is shown, wherever the

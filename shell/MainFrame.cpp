@@ -834,6 +834,5 @@ void CMainFrame::NameListForReaders(wxDataViewCtrl* list, const wxString& name)
         return;
     SetAccessibleName(list, name);
     // Readers name the tree view inside, which takes the focus.
-    if (AtkObject* accessible = gtk_widget_get_accessible(list->GtkGetTreeView()))
-        atk_object_set_name(accessible, name.utf8_str().data());
+    SetAtkName(gtk_widget_get_accessible(list->GtkGetTreeView()), name);
 }

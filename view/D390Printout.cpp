@@ -106,7 +106,8 @@ bool CD390Printout::OnPrintPage(int page)
     FitThisSizeToPage(wxSize(width, height));
     const std::vector<PrintItem> items = m_layout.Page(page, width, height, m_texts);
     DrawItems(*dc, items);
-    // The preview's page is a picture: a reader is given its words.
+    // The preview's page is a picture: a reader is given its words, as
+    // each page is drawn.
     if (wxPrintPreviewBase* preview = GetPreview(); preview && preview->GetCanvas()) {
         SetAccessibleName(preview->GetCanvas(), wxString::Format("Page %d of %d", page, m_layout.PageCount(height)));
         SetAccessibleDescription(preview->GetCanvas(), wxString::FromUTF8(PageWords(items)));

@@ -184,6 +184,9 @@ bool CExchangeCommands::OnFilePrintPreview()
     });
     frame->Initialize();
     NamePreviewControls(frame->GetControlBar());
+    // The first page is drawn before the window shows: the page is named by
+    // its drawing, and the focus comes to it as the window opens.
+    preview->UpdatePageRendering();
     frame->Show();
     // The preview takes the keyboard at once, however it was opened: its
     // page turns with the keys, and the main window under it is disabled.

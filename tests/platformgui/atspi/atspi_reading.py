@@ -74,11 +74,13 @@ def walk_children(node, visit, depth):
         walk(node.getChildAtIndex(index), visit, depth + 1)
 
 
-def listen(handler, event_types, seconds):
-    """Calls handler with each event of event_types for seconds. Prints
-    "listening" once registered, so that the caller may start what it
-    listens for. Returns the reader's exit code: NO_BUS when there is no bus
-    to listen on."""
+def listen(handler, event_types, seconds, at_end=None, done=None):
+    """Calls handler with each event of event_types for seconds, or until
+    done() holds (asked ten times a second). Prints "listening" once
+    registered, so that the caller may start what it listens for; at_end()
+    runs as the listening ends, while the listener still runs (and keeps
+    what it was told as a reader does). Returns the reader's exit code:
+    NO_BUS when there is no bus to listen on."""
     from gi.repository import GLib  # pyatspi brings it
 
     try:
@@ -88,6 +90,21 @@ def listen(handler, event_types, seconds):
         return NO_BUS
     print("listening")
     sys.stdout.flush()
-    GLib.timeout_add(int(seconds * 1000), lambda: pyatspi.Registry.stop())
+
+    def end():
+        if at_end is not None:
+            at_end()
+        pyatspi.Registry.stop()
+        return False
+
+    def check():
+        if done():
+            end()
+            return False
+        return True
+
+    GLib.timeout_add(int(seconds * 1000), end)
+    if done is not None:
+        GLib.timeout_add(100, check)
     pyatspi.Registry.start()
     return 0

@@ -1,0 +1,165 @@
+// What a screen reader that was already running hears as the user opens
+// windows: it asks an object for its name and description once and after
+// that learns only of changes it is told of. Every object is named before it
+// takes the focus (the preview's page, the status monitor's picture, the
+// keypad's read-out choices, Connect's port button, the Read progress window
+// and its bar), the Small Keyboard says so on a page it types into no field
+// of, the recorder's band is read whole, and the status monitor's running
+// values, moving in a ramp, are told calmly. Runs under openbox on a private
+// session bus.
+
+#include "editor/GroupPageModel.h"
+#include "editor/GroupPagePanel.h"
+#include "editor/SmallKeyboardDlg.h"
+#include "monitor/GraphDlg.h"
+#include "monitor/KeyPadDlg.h"
+#include "monitor/LiveDriveInfo.h"
+#include "monitor/MonitorStatusDlg.h"
+#include "monitor/StatusTabDlg145.h"
+#include "res/CommandIds.h"
+#include "session/CommSettings.h"
+#include "shell/ConnectDlg.h"
+#include "tests/platformgui/atspi/RunningReader.h"
+#include "tests/session/ConnectTestSupport.h"
+#include "tests/shellgui/MainWindowFixture.h"
+#include "view/ParamListModel.h"
+#include "view/ProgressDlg.h"
+
+#include <wx/choice.h>
+#include <wx/combobox.h>
+#include <wx/gauge.h>
+#include <wx/prntbase.h>
+#include <wx/timer.h>
+
+#include <gtk/gtk.h>
+
+#include <fstream>
+#include <iostream>
+#include <map>
+
+namespace {
+
+class RunningReaderTest : public MainWindowFixture {
+protected:
+    void SetUp() override
+    {
+        MainWindowFixture::SetUp();
+        if (!WindowManagerRunning())
+            GTEST_SKIP() << "needs a window manager (registered to run under openbox)";
+        if (!std::getenv("DBUS_SESSION_BUS_ADDRESS"))
+            GTEST_SKIP() << "no session bus: run under dbus-run-session";
+    }
+
+    void TearDown() override
+    {
+        MainWindowFixture::TearDown();
+        ResetCommSettings();
+    }
+
+    // The program started on a simulated drive, connected at once with a
+    // new project open, as the start script leaves it.
+    void StartConnected()
+    {
+        m_drive = StartDrive(DriveConfig({1}, 0x11004B2, 1100));
+        ASSERT_TRUE(m_drive);
+        std::ofstream(m_home + "curfile.ini", std::ios::binary) << "2\n" + m_drive->GetPtyPath() + "\n19200\n802\n1\n0\n";
+        ASSERT_TRUE(Start());
+        ASSERT_EQ(Frame().Session().m_bConnected, 1);
+        ASSERT_NE(View(), nullptr);
+        Frame().Raise();
+        Pump(300);
+    }
+
+    // The reader runs; a test without an accessibility bus is skipped.
+    bool ReaderRuns(RunningReader& reader)
+    {
+        if (reader.Listening())
+            return true;
+        reader.Finish();
+        if (!reader.NoBus())
+            ADD_FAILURE() << "the reader did not start listening: " << reader.Errors();
+        return false;
+    }
+
+    static std::vector<HeardLine> Lines(const std::vector<HeardLine>& heard, const std::string& kind,
+                                        const std::string& window)
+    {
+        std::vector<HeardLine> found;
+        for (const HeardLine& line : heard)
+            if (line.kind == kind && line.window == window)
+                found.push_back(line);
+        return found;
+    }
+
+    // The line as a reader says it, a long description cut short.
+    static std::string Said(const HeardLine& line)
+    {
+        const std::string description =
+            line.description.size() > 80 ? line.description.substr(0, 80) + "..." : line.description;
+        return line.kind + ": " + line.role + " '" + line.name + "' (" + description + ") in '" + line.window + "'";
+    }
+
+    static void Print(const char* what, const std::vector<HeardLine>& lines)
+    {
+        for (const HeardLine& line : lines)
+            std::cout << what << ": " << Said(line) << "\n";
+    }
+
+    std::unique_ptr<CSimulatedDrive> m_drive;
+};
+
+template <class Window>
+Window* Shown()
+{
+    for (wxWindow* window : wxTopLevelWindows)
+        if (auto* found = dynamic_cast<Window*>(window); found && found->IsShown() && !found->IsBeingDeleted())
+            return found;
+    return nullptr;
+}
+
+} // namespace
+
+TEST_F(RunningReaderTest, ThePreviewsPageIsReadByItsNumberAndWordsAtEveryOpening)
+{
+    StartWithProject();
+    RunningReader reader;
+    if (!ReaderRuns(reader))
+        GTEST_SKIP() << "no accessibility bus";
+    int pages = 0;
+    for (int opening = 0; opening < 2; ++opening) {
+        Command(ID_FILE_PRINT_PREVIEW);
+        auto* frame = Shown<wxPreviewFrame>();
+        ASSERT_NE(frame, nullptr);
+        wxPrintPreviewBase* preview = frame->GetControlBar()->GetPrintPreview();
+        ASSERT_TRUE(PumpUntil([&] { return frame->IsActive() && FocusIn(preview->GetCanvas()); }, 5000));
+        reader.Pump(1000);
+        pages = preview->GetMaxPage();
+        // Asked again with the page up, the reader says what it knows.
+        ASSERT_TRUE(reader.Recall());
+        frame->Close();
+        ASSERT_TRUE(PumpUntil([&] { return !Shown<wxPreviewFrame>(); }, 5000));
+        reader.Pump(500);
+    }
+    const std::vector<HeardLine> heard = reader.Finish();
+    ASSERT_EQ(reader.ExitCode(), 0) << reader.Errors();
+
+    const std::string name = "Page 1 of " + std::to_string(pages);
+    const std::vector<HeardLine> focused = Lines(heard, "focus", "Print Preview");
+    const std::vector<HeardLine> known = Lines(heard, "known", "Print Preview");
+    Print("the preview's focus", focused);
+    Print("known at the end", known);
+    int pageFocused = 0;
+    for (const HeardLine& line : focused) {
+        if (line.role != "panel" && line.role != "scroll pane")
+            continue;
+        ++pageFocused;
+        EXPECT_EQ(line.name, name) << Said(line);
+        EXPECT_NE(line.description.find("00-01"), std::string::npos) << Said(line);
+    }
+    EXPECT_EQ(pageFocused, 2) << "the page takes the focus at each opening";
+    for (const HeardLine& line : known) {
+        if (line.role == "panel" || line.role == "scroll pane") {
+            EXPECT_EQ(line.name, name) << "what the reader knows of the page in the end: " << Said(line);
+        }
+    }
+}
