@@ -130,6 +130,9 @@ CKeyPadDlg::CKeyPadDlg(wxWindow* parent, CDriveSession& state, LiveDriveInfo dri
     for (int k = 0; k < 4; ++k) {
         m_pReadouts[k] = new wxStaticText(this, IDC_READOUT1 + k, "", wxDefaultPosition, wxSize(130, -1),
             wxST_NO_AUTORESIZE);
+        // No label stands beside a read-out's choice: a reader would name it
+        // by the quantity chosen, the very thing it lets the user change.
+        SetAccessibleName(m_pQuantities[k + 1], wxString::Format("Read-out %d", k + 1));
     }
     // The read-outs and the display move together in a ramp: the window
     // tells of one of them a second, each in its turn.

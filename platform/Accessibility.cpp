@@ -42,12 +42,13 @@ GtkWidget* FirstToggleButtonIn(GtkWidget* widget)
     return search.found;
 }
 
-// The button inside a drop list without an entry: it is what takes the
-// keyboard, and GTK tells readers of the focus on it alone, as an object no
-// walk from the list reaches.
+// The button that drops a combo box's list: without an entry it is what
+// takes the keyboard, and beside an entry Tab comes to it after the entry.
+// GTK tells readers of the focus on it alone, as an object no walk from the
+// list reaches.
 GtkWidget* DropListButton(GtkWidget* widget)
 {
-    if (!widget || !GTK_IS_COMBO_BOX(widget) || gtk_combo_box_get_has_entry(GTK_COMBO_BOX(widget)))
+    if (!widget || !GTK_IS_COMBO_BOX(widget))
         return nullptr;
     return FirstToggleButtonIn(widget);
 }

@@ -36,6 +36,7 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <set>
 
 namespace {
 
@@ -162,4 +163,68 @@ TEST_F(RunningReaderTest, ThePreviewsPageIsReadByItsNumberAndWordsAtEveryOpening
             EXPECT_EQ(line.name, name) << "what the reader knows of the page in the end: " << Said(line);
         }
     }
+}
+
+TEST_F(RunningReaderTest, TheKeypadsReadOutChoicesAndConnectsPortButtonAreNamedAsTheyTakeTheFocus)
+{
+    StartWithProject();
+    RunningReader reader;
+    if (!ReaderRuns(reader))
+        GTEST_SKIP() << "no accessibility bus";
+    auto* pad = new CKeyPadDlg(&Frame(), Frame().Session(), LiveDriveInfoOf(Frame().Session(), Doc()));
+    pad->Show();
+    ASSERT_TRUE(PumpUntil([&] { return pad->IsActive(); }, 5000));
+    for (int k = 1; k <= 4; ++k) {
+        wxChoice* choice = pad->GetQuantityChoice(k);
+        choice->SetFocus();
+        EXPECT_TRUE(PumpUntil([&] { return FocusIn(choice); }, 3000)) << k;
+        reader.Pump(300);
+    }
+    ASSERT_TRUE(reader.Recall());
+    pad->Destroy();
+
+    // Connect's port: its field, and the button beside it that drops the
+    // list of ports, reached with Tab.
+    g_strCommPort = "/dev/ttyS0"; // no adapter search
+    auto* connect = new CConnectDlg(&Frame(), Frame().Session(), Doc()->m_nModelCode);
+    connect->Show();
+    ASSERT_TRUE(PumpUntil([&] { return connect->IsActive(); }, 5000));
+    wxWindow* port = connect->FindWindow(CConnectDlg::IDC_PORT);
+    port->SetFocus();
+    ASSERT_TRUE(PumpUntil([&] { return FocusIn(port); }, 3000));
+    reader.Pump(300);
+    Key(WXK_TAB);
+    reader.Pump(500);
+    ASSERT_TRUE(reader.Recall());
+    connect->Destroy();
+    const std::vector<HeardLine> heard = reader.Finish();
+    ASSERT_EQ(reader.ExitCode(), 0) << reader.Errors();
+
+    // Every read-out's choice by its place, never by the quantity it shows.
+    std::set<std::string> readOuts;
+    for (const char* kind : {"focus", "known"}) {
+        const std::vector<HeardLine> lines = Lines(heard, kind, "KeyPad");
+        Print("the keypad", lines);
+        for (const HeardLine& line : lines) {
+            if (line.role == "dialog" || line.name == "Display")
+                continue;
+            EXPECT_EQ(line.name.rfind("Read-out ", 0), 0u) << Said(line);
+            readOuts.insert(line.name);
+        }
+    }
+    EXPECT_EQ(readOuts, (std::set<std::string>{"Read-out 1", "Read-out 2", "Read-out 3", "Read-out 4"}));
+
+    std::set<std::string> portButton;
+    for (const char* kind : {"focus", "known"}) {
+        const std::vector<HeardLine> lines = Lines(heard, kind, "Connect");
+        Print("Connect", lines);
+        for (const HeardLine& line : lines) {
+            if (line.role == "dialog")
+                continue;
+            EXPECT_EQ(line.name, "Port") << Said(line);
+            if (line.role == "toggle button")
+                portButton.insert(line.kind);
+        }
+    }
+    EXPECT_EQ(portButton.size(), 2u) << "the port's button took the focus and is known by its name";
 }
