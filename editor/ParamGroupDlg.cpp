@@ -90,6 +90,13 @@ void CParamGroupDlg::BuildPages(const GroupTable& table)
         m_pTab->AddPage(panel, wxString::FromUTF8(m_pEditor->m_Captions[p]));
     }
     m_pTab->ChangeSelection(static_cast<size_t>(m_pEditor->m_nShownTab));
+    // A keyboard aimed at no field says whether the page now shown is one
+    // it could type into.
+    m_pTab->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, [this](wxBookCtrlEvent& event) {
+        event.Skip();
+        if (m_pKeyboard && !m_pKeyboard->m_pEdit)
+            m_pKeyboard->SetTarget(nullptr, ShownPageTakesKeys());
+    });
 
     // The template's width, or more where a page's texts or the row of tabs
     // need it, within the screen.
@@ -284,11 +291,19 @@ void CParamGroupDlg::OnSmallKeyboard(wxCommandEvent&)
     if (m_links.keypad)
         *m_links.keypad = m_pKeyboard;
     m_pKeyboard->Show();
-    if (m_links.curEdit && *m_links.curEdit) {
-        (*m_links.curEdit)->SetFocus();
-        m_pKeyboard->SetTarget(*m_links.curEdit);
+    wxTextCtrl* target = m_links.curEdit ? *m_links.curEdit : nullptr;
+    if (target) {
+        target->SetFocus();
         m_pKeyboard->m_dwSel = m_links.editSel ? *m_links.editSel : 0;
     }
+    m_pKeyboard->SetTarget(target, ShownPageTakesKeys());
+}
+
+bool CParamGroupDlg::ShownPageTakesKeys() const
+{
+    const int page = m_pTab ? m_pTab->GetSelection() : wxNOT_FOUND;
+    return page == wxNOT_FOUND || page >= static_cast<int>(m_Panels.size()) ||
+           m_Panels[static_cast<std::size_t>(page)]->Model().Table().keyboardHook;
 }
 
 void CParamGroupDlg::EditFocused(wxTextCtrl* edit)
@@ -304,7 +319,7 @@ void CParamGroupDlg::EditFocused(wxTextCtrl* edit)
         *m_links.editSel = (start & 0xFFFF) | (end & 0xFFFF) << 16;
     }
     if (m_pKeyboard)
-        m_pKeyboard->SetTarget(edit);
+        m_pKeyboard->SetTarget(edit, ShownPageTakesKeys());
 }
 
 void CParamGroupDlg::OnRowButton(int page, int row)

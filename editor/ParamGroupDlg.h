@@ -86,6 +86,8 @@ private:
     void OnSmallKeyboard(wxCommandEvent& event);
     void OnCharHook(wxKeyEvent& event);
     bool IsInPage(wxWindow* window) const;
+    // The page shown lets the small keyboard type into its fields.
+    bool ShownPageTakesKeys() const;
     void CloseKeyboard();
     // The focus to the row the editor was opened on, once, as it is shown.
     void FocusMarkedRow();

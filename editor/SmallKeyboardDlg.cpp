@@ -64,23 +64,28 @@ bool CSmallKeyboardDlg::HasFocusInside() const
     return focus && focus != this && wxGetTopLevelParent(focus) == this;
 }
 
-void CSmallKeyboardDlg::SetTarget(wxTextCtrl* edit)
+void CSmallKeyboardDlg::SetTarget(wxTextCtrl* edit, bool pageTakesKeys)
 {
     m_pEdit = edit;
+    m_bPageTakesKeys = pageTakesKeys;
     DescribeTarget();
 }
 
 void CSmallKeyboardDlg::DescribeTarget()
 {
-    if (m_bDescribed && m_pDescribed == m_pEdit)
+    if (m_bDescribed && m_pDescribed == m_pEdit && m_bDescribedPageTakesKeys == m_bPageTakesKeys)
         return;
     m_bDescribed = true;
     m_pDescribed = m_pEdit;
+    m_bDescribedPageTakesKeys = m_bPageTakesKeys;
     wxString field;
     if (m_pEdit) {
         field = GetAccessibleName(m_pEdit);
         if (field.empty())
             field = m_pEdit->GetName();
+    } else if (!m_bPageTakesKeys) {
+        // A key that does nothing says why, or a reader hears silence twice.
+        field = "Types into no field of this page";
     }
     for (int id = IDC_KEY_FIRST; id <= IDC_KEY_LAST; ++id)
         if (wxWindow* key = FindWindow(id))

@@ -5,7 +5,8 @@
 // the keyboard the keys are reached with Tab and pressed with Space, and
 // the window starts on its first key when the user comes to it: Esc closes
 // it, a digit or the point typed presses its key. The keys never become the
-// target: each tells a screen reader the field it types into.
+// target: each tells a screen reader the field it types into, or that it
+// types into no field of the page shown.
 
 #include <wx/dialog.h>
 
@@ -24,8 +25,10 @@ public:
     // One key press (1046 to 1056).
     void OnKey(int id);
 
-    // The target from now on; nullptr: keys do nothing.
-    void SetTarget(wxTextCtrl* edit);
+    // The target from now on; nullptr: keys do nothing. pageTakesKeys: the
+    // page shown lets the keyboard type into its fields (some pages never
+    // do, and a key then says so).
+    void SetTarget(wxTextCtrl* edit, bool pageTakesKeys = true);
 
     wxTextCtrl* m_pEdit = nullptr; // the target; nullptr: keys do nothing
     long m_dwSel = 0;              // start in the low 16 bits, end in the high 16 bits
@@ -40,6 +43,8 @@ private:
     void OnCharHook(wxKeyEvent& event);
 
     std::function<void()> m_onClose;
+    bool m_bPageTakesKeys = true;
     wxTextCtrl* m_pDescribed = nullptr;
+    bool m_bDescribedPageTakesKeys = true;
     bool m_bDescribed = false;
 };

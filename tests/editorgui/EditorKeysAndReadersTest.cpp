@@ -169,6 +169,9 @@ TEST_F(EditorKeysAndReadersTest, PagesWithoutTheKeyboardHookGiveTheKeyboardNoTar
     EXPECT_EQ(m_pCurEdit, nullptr);
     keyboard->OnKey(1046);
     EXPECT_EQ(pressure->GetValue(), before);
+    // A key that types nowhere says so, from the keyboard's opening on.
+    for (int id = CSmallKeyboardDlg::IDC_KEY_FIRST; id <= CSmallKeyboardDlg::IDC_KEY_LAST; ++id)
+        EXPECT_EQ(GetAccessibleDescription(keyboard->FindWindow(id)), "Types into no field of this page") << id;
 
     // A hooked page's edit, focused, becomes the target.
     Open(6);
@@ -178,6 +181,8 @@ TEST_F(EditorKeysAndReadersTest, PagesWithoutTheKeyboardHookGiveTheKeyboardNoTar
         GTEST_SKIP() << "the display gives no keyboard focus";
     EXPECT_EQ(m_editor->Keyboard()->m_pEdit, edit);
     EXPECT_EQ(m_pCurEdit, edit);
+    EXPECT_EQ(GetAccessibleDescription(m_editor->Keyboard()->FindWindow(CSmallKeyboardDlg::IDC_KEY_FIRST)),
+              GetAccessibleName(edit));
 
     // And a group-14 edit that takes the real focus clears it again.
     Open(14);

@@ -28,6 +28,7 @@
 #include <wx/choice.h>
 #include <wx/combobox.h>
 #include <wx/gauge.h>
+#include <wx/notebook.h>
 #include <wx/prntbase.h>
 #include <wx/timer.h>
 
@@ -49,6 +50,8 @@ protected:
             GTEST_SKIP() << "needs a window manager (registered to run under openbox)";
         if (!std::getenv("DBUS_SESSION_BUS_ADDRESS"))
             GTEST_SKIP() << "no session bus: run under dbus-run-session";
+        // Dialogs shown for real.
+        m_answer = [](wxDialog*) { return int(wxID_NONE); };
     }
 
     void TearDown() override
@@ -227,4 +230,77 @@ TEST_F(RunningReaderTest, TheKeypadsReadOutChoicesAndConnectsPortButtonAreNamedA
         }
     }
     EXPECT_EQ(portButton.size(), 2u) << "the port's button took the focus and is known by its name";
+}
+
+TEST_F(RunningReaderTest, TheSmallKeyboardSaysItTypesIntoNoFieldOfAPageWithoutItsHookUp)
+{
+    StartWithProject();
+    // 00-08 stands on group 00's first page, whose fields take no keys from
+    // the small keyboard.
+    CXListCtrl* list = View()->GetList();
+    int row = -1;
+    for (int r = 0; r < list->GetItemCount() && row < 0; ++r)
+        if (View()->GetListModel()->GetItemText(r, CParamListModel::kColumnName).utf8_string().find("00-08") !=
+            std::string::npos)
+            row = r;
+    ASSERT_GE(row, 0);
+    list->SelectItem(row);
+    List()->SetFocus();
+    ASSERT_TRUE(PumpUntil([&] { return Frame().IsActive() && FocusIn(List()); }, 3000));
+    RunningReader reader;
+    if (!ReaderRuns(reader))
+        GTEST_SKIP() << "no accessibility bus";
+
+    // The editor runs in a loop of its own: the steps run inside it.
+    bool ran = false;
+    bool hookedPage = true;
+    std::string typed;
+    wxTimer steps;
+    steps.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        ran = true;
+        CParamGroupDlg* editor = nullptr;
+        if (!PumpUntil([&] {
+                for (wxWindow* window : wxTopLevelWindows)
+                    if ((editor = dynamic_cast<CParamGroupDlg*>(window)) && editor->IsActive())
+                        return true;
+                return false;
+            }, 5000))
+            return;
+        auto* field = dynamic_cast<wxTextCtrl*>(wxWindow::FindFocus());
+        const wxString before = field ? field->GetValue() : wxString();
+        hookedPage = editor->PagePanel(editor->Notebook()->GetSelection())->Model().Table().keyboardHook;
+        Click(editor, CParamGroupDlg::IDC_KEYBOARD);
+        CSmallKeyboardDlg* keyboard = nullptr;
+        PumpUntil([&] { return (keyboard = editor->Keyboard()) && keyboard->IsActive(); }, 3000);
+        if (keyboard) {
+            PumpUntil([&] { return FocusIn(keyboard->FindWindow(CSmallKeyboardDlg::IDC_KEY_FIRST)); }, 2000);
+            reader.Pump(300);
+            Key(WXK_SPACE); // the key is pressed: nothing is typed
+            reader.Pump(300);
+            reader.Recall();
+            typed = field && field->GetValue() != before ? field->GetValue().utf8_string() : "";
+            Key(WXK_ESCAPE);
+        }
+        Click(editor, wxID_CANCEL);
+    });
+    steps.StartOnce(300);
+    Key(WXK_RETURN);
+    ASSERT_TRUE(PumpUntil([&] { return ran; }, 10000));
+    const std::vector<HeardLine> heard = reader.Finish();
+    ASSERT_EQ(reader.ExitCode(), 0) << reader.Errors();
+    EXPECT_FALSE(hookedPage) << "the editor opened on a page without the keyboard's hook-up";
+    EXPECT_EQ(typed, "") << "nothing was typed";
+
+    std::set<std::string> told;
+    for (const char* kind : {"focus", "known"}) {
+        const std::vector<HeardLine> lines = Lines(heard, kind, "Small Keyboard'");
+        Print("the Small Keyboard", lines);
+        for (const HeardLine& line : lines) {
+            if (line.role != "push button")
+                continue;
+            EXPECT_EQ(line.description, "Types into no field of this page") << Said(line);
+            told.insert(line.kind);
+        }
+    }
+    EXPECT_EQ(told.size(), 2u) << "a key took the focus and is known with its description";
 }
