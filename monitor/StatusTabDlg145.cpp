@@ -49,10 +49,18 @@ void PlaceLabel(wxStaticText* label, const wxString& text, int x, int y)
 CStatusTabDlg145::CStatusTabDlg145(wxWindow* parent, CMonitorStatusDlg* owner, CDriveSession& state, int stationIndex)
     : CStatusTabPage(parent, owner, state, stationIndex)
 {
-    for (wxStaticText*& label : m_pValues)
-        label = ValueLabel(m_pPicture, wxColour(0, 0, 255));
+    // The values move together in a ramp: the page tells of one of them a
+    // second, each in its turn, as the keypad does.
+    auto beat = std::make_shared<CAccessibleTextBeat>();
+    for (int k = 0; k < 5; ++k) {
+        m_pValues[k] = ValueLabel(m_pPicture, wxColour(0, 0, 255));
+        m_valueWords[k] = std::make_unique<CAccessibleTextThrottle>(m_pValues[k], CAccessibleTextThrottle::Field::Name,
+                                                                    "", beat);
+    }
     m_pFaultShort = ValueLabel(m_pPicture, wxColour(255, 0, 0));
     m_pFaultDescription = ValueLabel(m_pPicture, wxColour(255, 0, 0));
+    // Named before the picture can take the focus.
+    UpdateTexts();
 }
 
 void CStatusTabDlg145::QueuePoll(CLiveWorker& worker)
@@ -79,6 +87,10 @@ void CStatusTabDlg145::QueuePoll(CLiveWorker& worker)
 void CStatusTabDlg145::UpdateTexts()
 {
     const bool live = ShowsLiveValues();
+    // Values coming or going (the first read, a failure) are told at once;
+    // values moving while they are read wait for their turn.
+    const bool stateChanged = live != m_bValuesLive;
+    m_bValuesLive = live;
     const auto texts = StatusPageValues(m_nValues);
     for (std::size_t k = 0; k < texts.size(); ++k) {
         const wxString text = live ? wxString::FromUTF8(texts[k].text) : wxString();
@@ -87,7 +99,7 @@ void CStatusTabDlg145::UpdateTexts()
         const wxString name = wxString::FromUTF8(texts[k].caption) + " "
             + (live ? text + " " + wxString::FromUTF8(texts[k].unit)
                     : wxString::FromUTF8(LoadResString(IDS_LIVE_NOT_POLLING)));
-        SetAccessibleTextIfChanged(m_pValues[k], name);
+        m_valueWords[k]->Update({name}, stateChanged);
     }
     std::string shortText;
     const std::string description = LookupFaultCode(static_cast<std::uint32_t>(m_nFaultCode), shortText);

@@ -3,6 +3,9 @@
 // and the current fault, over picture 186.
 
 #include "monitor/StatusTabPage.h"
+#include "platform/AccessibleTextThrottle.h"
+
+#include <memory>
 
 class wxStaticText;
 
@@ -25,6 +28,10 @@ private:
     void UpdateTexts() override;
 
     wxStaticText* m_pValues[5] {};
+    // What a reader is told of the running values, which move with every
+    // poll while the drive ramps.
+    std::unique_ptr<CAccessibleTextThrottle> m_valueWords[5];
+    bool m_bValuesLive = false; // as the reader was last told
     wxStaticText* m_pFaultShort = nullptr;
     wxStaticText* m_pFaultDescription = nullptr;
 };

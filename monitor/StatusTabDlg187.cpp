@@ -16,6 +16,8 @@
 CStatusTabDlg187::CStatusTabDlg187(wxWindow* parent, CMonitorStatusDlg* owner, CDriveSession& state, int stationIndex)
     : CStatusTabPage(parent, owner, state, stationIndex)
 {
+    // Named before the picture can take the focus.
+    UpdateTexts();
 }
 
 void CStatusTabDlg187::QueuePoll(CLiveWorker& worker)

@@ -17,7 +17,7 @@ void CAccessibleTextBeat::Ask(CAccessibleTextThrottle* throttle)
         return;
     const auto since = std::chrono::steady_clock::now() - m_lastTold;
     if (m_waiting.empty() && since >= kQuietTime) {
-        throttle->TellChanges();
+        throttle->Tell();
         return;
     }
     m_waiting.push_back(throttle);
@@ -53,7 +53,7 @@ void CAccessibleTextBeat::Notify()
         CAccessibleTextThrottle* next = m_waiting.front();
         m_waiting.pop_front();
         const wxString before = next->Told();
-        next->TellChanges();
+        next->Tell();
         if (next->Told() != before)
             break;
     }
@@ -97,29 +97,13 @@ void CAccessibleTextThrottle::Update(const std::vector<wxString>& parts, bool by
 void CAccessibleTextThrottle::TellWhole()
 {
     m_beat->Forget(this);
-    Tell(m_latest);
+    Tell();
 }
 
-void CAccessibleTextThrottle::TellChanges()
+void CAccessibleTextThrottle::Tell()
 {
-    // Where the parts themselves came or went, the whole.
-    if (m_latest.size() != m_toldParts.size()) {
-        Tell(m_latest);
-        return;
-    }
-    std::vector<wxString> changed;
-    for (std::size_t k = 0; k < m_latest.size(); ++k)
-        if (m_latest[k] != m_toldParts[k])
-            changed.push_back(m_latest[k]);
-    if (!changed.empty())
-        Tell(changed);
-}
-
-void CAccessibleTextThrottle::Tell(const std::vector<wxString>& parts)
-{
-    m_toldParts = m_latest;
     m_everTold = true;
-    const wxString text = Joined(parts);
+    const wxString text = Joined(m_latest);
     if (text == m_told || !m_window || m_window->IsBeingDeleted())
         return;
     m_told = text;

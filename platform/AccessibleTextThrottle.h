@@ -3,8 +3,9 @@
 // own (a chart's read-outs, a recorded maximum, a live read-out): a reader
 // says every change of a focused object aloud, and values that move ten
 // times a second would drown everything else. What the user does is told at
-// once; what moves by itself at most once a second, and then only the parts
-// that changed since the reader was last told. The last words always land.
+// once; what moves by itself at most once a second. Each telling gives the
+// words whole, as they are drawn then: a reader that reads the object again
+// hears all of it, not what changed last. The last words always land.
 // Objects of one window may share a beat: then the window as a whole tells
 // of one moving object a second, each in its turn.
 
@@ -51,9 +52,9 @@ public:
     CAccessibleTextThrottle& operator=(const CAccessibleTextThrottle&) = delete;
 
     // The object's words now, in parts (one per curve, per read-out...).
-    // byUser: the user's own act changed them, and they are told whole at once.
+    // byUser: the user's own act changed them, and they are told at once.
     void Update(const std::vector<wxString>& parts, bool byUser = false);
-    // Tells the latest words whole, as when the object takes the focus.
+    // Tells the latest words at once, as when the object takes the focus.
     void TellWhole();
 
     // The latest words, whole, and what the reader was told last.
@@ -62,9 +63,8 @@ public:
 
 private:
     friend class CAccessibleTextBeat;
-    // Tells the parts that moved since the last telling.
-    void TellChanges();
-    void Tell(const std::vector<wxString>& parts);
+    // Tells the latest words, all parts joined.
+    void Tell();
     wxString Joined(const std::vector<wxString>& parts) const;
 
     wxWindow* m_window;
@@ -72,7 +72,6 @@ private:
     wxString m_prefix;
     std::shared_ptr<CAccessibleTextBeat> m_beat;
     std::vector<wxString> m_latest;
-    std::vector<wxString> m_toldParts; // the parts as of the last telling
     wxString m_told;
     bool m_everTold = false;
 };

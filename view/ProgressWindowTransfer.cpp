@@ -1,5 +1,6 @@
 #include "view/ProgressWindowTransfer.h"
 
+#include "platform/Accessibility.h"
 #include "platform/WorkArea.h"
 #include "view/ProgressDlg.h"
 
@@ -31,6 +32,10 @@ void CProgressWindowTransfer::ShowWithHeading(const std::string& heading)
     while (!title.empty() && wxString(".,: ").find(title.Last()) != wxString::npos)
         title.RemoveLast();
     m_pDialog->SetTitle(title);
+    // The focus it is given lands on its own panel, and its bar takes none:
+    // a reader hears the title with either.
+    SetAccessibleName(m_pDialog, title);
+    SetAccessibleName(m_pDialog->m_ctlProgress, title);
     m_pDialog->Show();
     m_pDialog->SetFocus();
     m_pDialog->TransferDataToWindow();

@@ -66,6 +66,7 @@ TEST_F(GraphAccessibilityTest, ChartBandAndDialogFieldsAreNamedAndReadable)
     Pump(1200);
 
     ASSERT_EQ(graph->Chart()->ReadOutText(), "Cursor: Set Frequency 20.00");
+    const std::string band = CGraphDlg::BandText(recorder);
     const ReaderOutput reading = RunReader("read_accessible.py", "0", 4);
     span->Destroy();
     set->Destroy();
@@ -79,8 +80,8 @@ TEST_F(GraphAccessibilityTest, ChartBandAndDialogFieldsAreNamedAndReadable)
     EXPECT_EQ(Count(objects, "Oscillograph"), 1) << "the chart is named";
     EXPECT_EQ(DescriptionOf(objects, "Oscillograph"), "Cursor: Set Frequency 20.00");
     EXPECT_EQ(Count(objects, "Maximum and minimum"), 1) << "the band is named";
-    EXPECT_EQ(DescriptionOf(objects, "Maximum and minimum"), "Set Frequency Max:43.21 Min:0.00")
-        << "only the curve whose figures moved";
+    EXPECT_EQ(band.rfind("Set Frequency Max:43.21 Min:0.00; ", 0), 0u) << band;
+    EXPECT_EQ(DescriptionOf(objects, "Maximum and minimum"), band) << "every curve, as drawn";
 
     EXPECT_EQ(Count(objects, "Station Num"), 1);
     for (const char* curve : {"Yellow Curve", "Green Curve", "Red Curve", "Blue Curve"})

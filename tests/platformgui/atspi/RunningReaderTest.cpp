@@ -12,10 +12,12 @@
 #include "editor/GroupPagePanel.h"
 #include "editor/SmallKeyboardDlg.h"
 #include "monitor/GraphDlg.h"
+#include "monitor/GraphRecorder.h"
 #include "monitor/KeyPadDlg.h"
 #include "monitor/LiveDriveInfo.h"
 #include "monitor/MonitorStatusDlg.h"
 #include "monitor/StatusTabDlg145.h"
+#include "platform/ResourceModule.h"
 #include "res/CommandIds.h"
 #include "session/CommSettings.h"
 #include "shell/ConnectDlg.h"
@@ -303,4 +305,164 @@ TEST_F(RunningReaderTest, TheSmallKeyboardSaysItTypesIntoNoFieldOfAPageWithoutIt
         }
     }
     EXPECT_EQ(told.size(), 2u) << "a key took the focus and is known with its description";
+}
+
+TEST_F(RunningReaderTest, TheStatusPictureIsNamedBeforeItTakesTheFocusAndItsRunningValuesAreToldCalmly)
+{
+    StartConnected();
+    // A long ramp: 0 to 50 Hz over 60 s, on the drive's own clock.
+    m_drive->SetRegister(1, 0x0102, 5000); // 01-02 maximum frequency
+    m_drive->SetRegister(1, 0x000E, 600);  // 00-14 acceleration time, 60.0 s
+    m_drive->SetRegister(1, 0x2502, 5000); // frequency command
+    RunningReader reader;
+    if (!ReaderRuns(reader))
+        GTEST_SKIP() << "no accessibility bus";
+    double rampStart = 0;
+    double rampEnd = 0;
+    for (int opening = 0; opening < 2; ++opening) {
+        auto* status = new CMonitorStatusDlg(&Frame(), Frame().Session(), 0, Doc());
+        status->Show();
+        ASSERT_TRUE(PumpUntil([&] { return status->IsActive(); }, 5000));
+        wxWindow* picture = status->GetStatusPage()->GetPicture();
+        picture->SetFocus();
+        ASSERT_TRUE(PumpUntil([&] { return FocusIn(picture); }, 3000));
+        reader.Pump(500);
+        if (opening == 1) {
+            // Polling, the drive ramping, the focus on the picture.
+            wxCommandEvent start(wxEVT_BUTTON, CMonitorStatusDlg::IDC_START);
+            status->ProcessWindowEvent(start);
+            reader.Pump(1500);
+            m_drive->SetRunning(1, true);
+            rampStart = SteadySeconds();
+            reader.Pump(10000);
+            rampEnd = SteadySeconds();
+            EXPECT_TRUE(status->GetStatusPage()->IsPolling());
+            EXPECT_TRUE(FocusIn(picture));
+        }
+        ASSERT_TRUE(reader.Recall());
+        status->Destroy();
+        reader.Pump(300);
+    }
+    m_drive->SetRunning(1, false);
+    const std::vector<HeardLine> heard = reader.Finish();
+    ASSERT_EQ(reader.ExitCode(), 0) << reader.Errors();
+
+    // The picture by its name and its lamps in words, at each opening, as
+    // it takes the focus and as the reader knows it after.
+    std::map<std::string, int> picture;
+    for (const char* kind : {"focus", "known"}) {
+        const std::vector<HeardLine> lines = Lines(heard, kind, "Monitor Status");
+        Print("the status monitor", lines);
+        for (const HeardLine& line : lines) {
+            if (line.role != "panel")
+                continue;
+            EXPECT_EQ(line.name, "Status") << Said(line);
+            EXPECT_NE(line.description, "") << Said(line);
+            ++picture[kind];
+        }
+    }
+    EXPECT_GE(picture["focus"], 2) << "the picture took the focus at each opening";
+    EXPECT_GE(picture["known"], 2);
+
+    // The running values' names told during the ramp, per second.
+    int told = 0;
+    std::map<std::string, int> byValue;
+    for (const HeardLine& line : Lines(heard, "name", "Monitor Status"))
+        if (line.role == "label" && line.when >= rampStart && line.when <= rampEnd) {
+            ++told;
+            ++byValue[line.name.substr(0, line.name.find_first_of("0123456789"))];
+        }
+    const double seconds = rampEnd - rampStart;
+    std::cout << "status values told in " << seconds << " s of a ramp: " << told << " (" << told / seconds
+              << " a second)";
+    for (const auto& [value, times] : byValue)
+        std::cout << " [" << value << "] " << times;
+    std::cout << std::endl;
+    EXPECT_GT(told, 2) << "the ramp was told";
+    EXPECT_LE(told, seconds + 2) << "at most one value a second";
+}
+
+TEST_F(RunningReaderTest, TheReadProgressWindowAndItsBarAreNamed)
+{
+    StartConnected();
+    m_drive->SetReplyDelay(1, 10); // a read that lasts a few seconds
+    m_answer = [](wxDialog* dialog) {
+        Click(dialog, wxID_OK); // the station to read
+        return dialog->GetReturnCode();
+    };
+    RunningReader reader;
+    if (!ReaderRuns(reader))
+        GTEST_SKIP() << "no accessibility bus";
+    Command(ID_READ);
+    reader.Pump(500);
+    ASSERT_TRUE(reader.Recall());
+    const std::vector<HeardLine> heard = reader.Finish();
+    ASSERT_EQ(reader.ExitCode(), 0) << reader.Errors();
+    EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{LoadResString(61575)}) << "the read went through";
+
+    // The window as it opens, what has the focus in it, and its bar as it
+    // moves: each by the window's title.
+    const std::string title = "Read Inverter function parameter";
+    std::map<std::string, int> heardOf;
+    for (const char* kind : {"activate", "focus", "value", "known"}) {
+        const std::vector<HeardLine> lines = Lines(heard, kind, title);
+        Print("the progress window", lines);
+        for (const HeardLine& line : lines) {
+            EXPECT_EQ(line.name, title) << Said(line);
+            ++heardOf[line.kind + " of a " + line.role];
+        }
+    }
+    EXPECT_GE(heardOf["activate of a dialog"], 1);
+    EXPECT_GE(heardOf["focus of a panel"], 1);
+    EXPECT_GE(heardOf["value of a progress bar"], 14) << "a step a group";
+    EXPECT_GE(heardOf["known of a progress bar"], 1);
+}
+
+TEST_F(RunningReaderTest, TheRecordersBandIsReadWholeAfterOneCurveMoved)
+{
+    StartWithProject();
+    RunningReader reader;
+    if (!ReaderRuns(reader))
+        GTEST_SKIP() << "no accessibility bus";
+    auto* graph = new CGraphDlg(&Frame(), Frame().Session(), {1}, 0x11004B2);
+    CGraphRecorder& recorder = graph->Recorder();
+    const char* curves[] = {"Set Frequency", "Output Frequency", "Output Voltage", "Output Current"};
+    for (int c = 0; c < 4; ++c)
+        recorder.SetChannel(c, curves[c], "100.00", "0.00");
+    recorder.ApplyScaleRule();
+    for (int i = 0; i < 100; ++i) {
+        GraphSample sample;
+        sample.clock = 48211.9 + i * 0.1;
+        sample.plotted.fill(200.0);
+        recorder.AppendSamples(sample);
+    }
+    graph->Show();
+    ASSERT_TRUE(PumpUntil([&] { return graph->IsActive(); }, 5000));
+    graph->Band()->SetFocus();
+    ASSERT_TRUE(PumpUntil([&] { return FocusIn(graph->Band()); }, 3000));
+    reader.Pump(1500);
+    // One curve's recorded figures move on their own: told within a second.
+    recorder.m_Channels[1].recordedMax = 45.0;
+    recorder.m_Channels[1].recordedMin = 12.5;
+    graph->Band()->Refresh();
+    reader.Pump(2000);
+    ASSERT_TRUE(reader.Recall());
+    const std::string drawn = CGraphDlg::BandText(recorder);
+    graph->Destroy();
+    const std::vector<HeardLine> heard = reader.Finish();
+    ASSERT_EQ(reader.ExitCode(), 0) << reader.Errors();
+
+    ASSERT_NE(drawn.find("Output Frequency Max:45.00 Min:12.50"), std::string::npos) << drawn;
+    std::string lastTold;
+    std::string known;
+    for (const HeardLine& line : heard) {
+        if (line.window != "Graph" || line.name != "Maximum and minimum")
+            continue;
+        if (line.kind == "description")
+            lastTold = line.description;
+        else if (line.kind == "known")
+            known = line.description;
+    }
+    EXPECT_EQ(lastTold, drawn) << "the change is told with every curve";
+    EXPECT_EQ(known, drawn) << "the band read again gives every curve";
 }

@@ -14,7 +14,8 @@ knows then, as at the end, followed by a line "recalled".
 Prints "listening" once ready, then one line per event:
   "focus<TAB>role<TAB>name<TAB>description<TAB>window<TAB>time"
   "activate<TAB>role<TAB>name<TAB>description<TAB>window<TAB>time"
-  "name<TAB>role<TAB>new text<TAB><TAB>window<TAB>time", "description" likewise
+  "name<TAB>role<TAB>new name<TAB><TAB>window<TAB>time"
+  "description<TAB>role<TAB>name<TAB>new description<TAB>window<TAB>time"
   "value<TAB>role<TAB>name<TAB>description<TAB>window<TAB>time": a bar moved
 and at the end one line per object that took the focus, was activated or
 moved: "known<TAB>role<TAB>name<TAB>description<TAB>window<TAB>time".
@@ -81,7 +82,7 @@ def main():
             elif event.type.endswith("accessible-name"):
                 line("name", source, str(event.any_data), "")
             else:
-                line("description", source, "", str(event.any_data))
+                line("description", source, None, str(event.any_data))
         except Exception:
             pass
 
