@@ -84,7 +84,8 @@ void CSmallKeyboardDlg::DescribeTarget()
         if (field.empty())
             field = m_pEdit->GetName();
     } else if (!m_bPageTakesKeys) {
-        // A key that does nothing says why, or a reader hears silence twice.
+        // A key that types nothing says why: a reader would hear neither a
+        // field nor a change.
         field = "Types into no field of this page";
     }
     for (int id = IDC_KEY_FIRST; id <= IDC_KEY_LAST; ++id)

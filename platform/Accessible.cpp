@@ -30,20 +30,20 @@ AtkRelationType AtkTypeOf(AccessibleRelation relation)
     return ATK_RELATION_DESCRIPTION_FOR;
 }
 
-// Sets one of the object's words through set, telling readers as
-// SetAtkName says; own: the object's own words before (null: none yet),
-// current: what a reader was told so far, property: the property's name.
+// Sets an object's words through set and tells readers of a change: ATK
+// tells them itself only where the object had words of its own before
+// (own); shown is what a reader has been given so far.
 template <typename Set>
-void SetAtkWords(AtkObject* accessible, const wxString& words, const char* own, const char* current,
+void SetAtkWords(AtkObject* accessible, const wxString& words, const char* own, const char* shown,
                  const char* property, Set set)
 {
     const wxScopedCharBuffer text = words.utf8_str();
-    const bool changed = g_strcmp0(current ? current : "", text.data()) != 0;
+    const bool changed = g_strcmp0(shown ? shown : "", text.data()) != 0;
     if (own && !changed)
         return;
-    const bool silent = own == nullptr;
+    const bool atkTells = own != nullptr;
     set(accessible, text.data());
-    if (silent && changed)
+    if (changed && !atkTells)
         g_object_notify(G_OBJECT(accessible), property);
 }
 

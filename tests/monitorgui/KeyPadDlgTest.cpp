@@ -380,6 +380,9 @@ TEST_F(KeyPadTest, ControlsAreNamedByTheirLabels)
     EXPECT_EQ(GetAccessibleName(pad->GetStationChoice()), "Station Num");
     EXPECT_EQ(GetAccessibleName(pad->GetKnob()), Res(64052));
     EXPECT_EQ(GetAccessibleName(pad->GetReadout(2)), "DC Voltage " + pad->GetReadout(2)->GetLabel().utf8_string());
+    // A read-out's choice by its place, not by the quantity it shows.
+    for (int k = 1; k <= 4; ++k)
+        EXPECT_EQ(GetAccessibleName(pad->GetQuantityChoice(k)), wxString::Format("Read-out %d", k));
     // The lamps and the direction mark, drawn only, in words after the quantity.
     EXPECT_EQ(GetAccessibleDescription(pad->GetFace()),
               "1: Set Frequency; FWD; run command by communication; frequency command by communication");

@@ -158,9 +158,14 @@ TEST_F(StatusTest, ALinkFailureIsSaidInTheWindowAndNothingStaleShowsAsLive)
     EXPECT_FALSE(m_status->GetLinkFailedLine()->IsShown());
 }
 
-TEST_F(StatusTest, StationBoxesAreNamedByTheirLabel)
+TEST_F(StatusTest, StationBoxesAreNamedByTheirLabelAndPicturesFromTheStart)
 {
     Open();
     EXPECT_EQ(GetAccessibleName(m_status->GetStatusPage()->GetStationChoice()), "Station Num");
     EXPECT_EQ(GetAccessibleName(m_status->GetTerminalPage()->GetStationChoice()), "Station Num");
+    // Before the first poll, as the window opens and the focus comes.
+    EXPECT_EQ(GetAccessibleName(m_status->GetStatusPage()->GetPicture()), "Status");
+    EXPECT_EQ(GetAccessibleName(m_status->GetTerminalPage()->GetPicture()), "Terminal");
+    EXPECT_EQ(GetAccessibleDescription(m_status->GetStatusPage()->GetPicture()), Res(64051));
+    EXPECT_EQ(GetAccessibleName(m_status->GetStatusPage()->GetValueLabel(1)), "OUT F " + Res(64051));
 }

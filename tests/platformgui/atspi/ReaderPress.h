@@ -39,6 +39,18 @@ inline bool IsBridgeComplaintOfAGoneObject(const std::string& domain, const std:
     return false;
 }
 
+// A reader script run beside the test process: whether it ended, and how.
+class ReaderProcess : public wxProcess {
+public:
+    void OnTerminate(int, int status) override
+    {
+        m_status = status;
+        m_ended = true;
+    }
+    bool m_ended = false;
+    int m_status = -1;
+};
+
 class ReaderPress {
 public:
     ReaderPress(const char* windowName, const char* buttonName)
@@ -79,18 +91,7 @@ public:
     }
 
 private:
-    class Process : public wxProcess {
-    public:
-        void OnTerminate(int, int status) override
-        {
-            m_status = status;
-            m_ended = true;
-        }
-        bool m_ended = false;
-        int m_status = -1;
-    };
-
     std::string m_when;
-    std::unique_ptr<Process> m_process = std::make_unique<Process>();
+    std::unique_ptr<ReaderProcess> m_process = std::make_unique<ReaderProcess>();
     bool m_started = false;
 };

@@ -102,17 +102,6 @@ public:
     const std::string& Errors() const { return m_errors; }
 
 private:
-    class Process : public wxProcess {
-    public:
-        void OnTerminate(int, int status) override
-        {
-            m_status = status;
-            m_ended = true;
-        }
-        bool m_ended = false;
-        int m_status = -1;
-    };
-
     static void ReadAvailable(wxInputStream* stream, std::string& into)
     {
         char buffer[4096];
@@ -145,7 +134,7 @@ private:
     }
 
     std::string m_stop;
-    std::unique_ptr<Process> m_process = std::make_unique<Process>();
+    std::unique_ptr<ReaderProcess> m_process = std::make_unique<ReaderProcess>();
     bool m_started = false;
     bool m_listening = false;
     bool m_recalled = false;

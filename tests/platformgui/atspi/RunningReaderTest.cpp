@@ -36,6 +36,7 @@
 
 #include <gtk/gtk.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -48,12 +49,10 @@ protected:
     void SetUp() override
     {
         MainWindowFixture::SetUp();
+        SKIP_WITHOUT_SESSION_BUS();
         if (!WindowManagerRunning())
-            GTEST_SKIP() << "needs a window manager (registered to run under openbox)";
-        if (!std::getenv("DBUS_SESSION_BUS_ADDRESS"))
-            GTEST_SKIP() << "no session bus: run under dbus-run-session";
-        // Dialogs shown for real.
-        m_answer = [](wxDialog*) { return int(wxID_NONE); };
+            GTEST_SKIP() << "the focus is given as on a desktop only under a window manager (openbox)";
+        m_answer = [](wxDialog*) { return int(wxID_NONE); }; // shown for real
     }
 
     void TearDown() override
@@ -87,13 +86,17 @@ protected:
         return false;
     }
 
-    static std::vector<HeardLine> Lines(const std::vector<HeardLine>& heard, const std::string& kind,
-                                        const std::string& window)
+    // The lines of those kinds about objects of the window, in the order
+    // heard; printed, so that a run shows what a reader was told.
+    static std::vector<HeardLine> Lines(const std::vector<HeardLine>& heard,
+                                        std::initializer_list<std::string> kinds, const std::string& window)
     {
         std::vector<HeardLine> found;
         for (const HeardLine& line : heard)
-            if (line.kind == kind && line.window == window)
+            if (line.window == window && std::find(kinds.begin(), kinds.end(), line.kind) != kinds.end()) {
                 found.push_back(line);
+                std::cout << Said(line) << "\n";
+            }
         return found;
     }
 
@@ -103,12 +106,6 @@ protected:
         const std::string description =
             line.description.size() > 80 ? line.description.substr(0, 80) + "..." : line.description;
         return line.kind + ": " + line.role + " '" + line.name + "' (" + description + ") in '" + line.window + "'";
-    }
-
-    static void Print(const char* what, const std::vector<HeardLine>& lines)
-    {
-        for (const HeardLine& line : lines)
-            std::cout << what << ": " << Said(line) << "\n";
     }
 
     std::unique_ptr<CSimulatedDrive> m_drive;
@@ -149,25 +146,19 @@ TEST_F(RunningReaderTest, ThePreviewsPageIsReadByItsNumberAndWordsAtEveryOpening
     const std::vector<HeardLine> heard = reader.Finish();
     ASSERT_EQ(reader.ExitCode(), 0) << reader.Errors();
 
+    // The page by its number and its words, as it takes the focus and as
+    // the reader knows it while it is up.
     const std::string name = "Page 1 of " + std::to_string(pages);
-    const std::vector<HeardLine> focused = Lines(heard, "focus", "Print Preview");
-    const std::vector<HeardLine> known = Lines(heard, "known", "Print Preview");
-    Print("the preview's focus", focused);
-    Print("known at the end", known);
-    int pageFocused = 0;
-    for (const HeardLine& line : focused) {
+    std::map<std::string, int> page;
+    for (const HeardLine& line : Lines(heard, {"focus", "known"}, "Print Preview")) {
         if (line.role != "panel" && line.role != "scroll pane")
             continue;
-        ++pageFocused;
+        ++page[line.kind];
         EXPECT_EQ(line.name, name) << Said(line);
         EXPECT_NE(line.description.find("00-01"), std::string::npos) << Said(line);
     }
-    EXPECT_EQ(pageFocused, 2) << "the page takes the focus at each opening";
-    for (const HeardLine& line : known) {
-        if (line.role == "panel" || line.role == "scroll pane") {
-            EXPECT_EQ(line.name, name) << "what the reader knows of the page in the end: " << Said(line);
-        }
-    }
+    EXPECT_EQ(page["focus"], 2) << "the page takes the focus at each opening";
+    EXPECT_GE(page["known"], 2);
 }
 
 TEST_F(RunningReaderTest, TheKeypadsReadOutChoicesAndConnectsPortButtonAreNamedAsTheyTakeTheFocus)
@@ -207,29 +198,23 @@ TEST_F(RunningReaderTest, TheKeypadsReadOutChoicesAndConnectsPortButtonAreNamedA
 
     // Every read-out's choice by its place, never by the quantity it shows.
     std::set<std::string> readOuts;
-    for (const char* kind : {"focus", "known"}) {
-        const std::vector<HeardLine> lines = Lines(heard, kind, "KeyPad");
-        Print("the keypad", lines);
-        for (const HeardLine& line : lines) {
-            if (line.role == "dialog" || line.name == "Display")
-                continue;
-            EXPECT_EQ(line.name.rfind("Read-out ", 0), 0u) << Said(line);
-            readOuts.insert(line.name);
-        }
+    for (const HeardLine& line : Lines(heard, {"focus", "known"}, "KeyPad")) {
+        if (line.role == "dialog" || line.name == "Display")
+            continue;
+        EXPECT_EQ(line.name.rfind("Read-out ", 0), 0u) << Said(line);
+        readOuts.insert(line.kind + " " + line.name);
     }
-    EXPECT_EQ(readOuts, (std::set<std::string>{"Read-out 1", "Read-out 2", "Read-out 3", "Read-out 4"}));
+    EXPECT_EQ(readOuts, (std::set<std::string>{"focus Read-out 1", "focus Read-out 2", "focus Read-out 3",
+                                               "focus Read-out 4", "known Read-out 1", "known Read-out 2",
+                                               "known Read-out 3", "known Read-out 4"}));
 
     std::set<std::string> portButton;
-    for (const char* kind : {"focus", "known"}) {
-        const std::vector<HeardLine> lines = Lines(heard, kind, "Connect");
-        Print("Connect", lines);
-        for (const HeardLine& line : lines) {
-            if (line.role == "dialog")
-                continue;
-            EXPECT_EQ(line.name, "Port") << Said(line);
-            if (line.role == "toggle button")
-                portButton.insert(line.kind);
-        }
+    for (const HeardLine& line : Lines(heard, {"focus", "known"}, "Connect")) {
+        if (line.role == "dialog")
+            continue;
+        EXPECT_EQ(line.name, "Port") << Said(line);
+        if (line.role == "toggle button")
+            portButton.insert(line.kind);
     }
     EXPECT_EQ(portButton.size(), 2u) << "the port's button took the focus and is known by its name";
 }
@@ -294,15 +279,11 @@ TEST_F(RunningReaderTest, TheSmallKeyboardSaysItTypesIntoNoFieldOfAPageWithoutIt
     EXPECT_EQ(typed, "") << "nothing was typed";
 
     std::set<std::string> told;
-    for (const char* kind : {"focus", "known"}) {
-        const std::vector<HeardLine> lines = Lines(heard, kind, "Small Keyboard'");
-        Print("the Small Keyboard", lines);
-        for (const HeardLine& line : lines) {
-            if (line.role != "push button")
-                continue;
-            EXPECT_EQ(line.description, "Types into no field of this page") << Said(line);
-            told.insert(line.kind);
-        }
+    for (const HeardLine& line : Lines(heard, {"focus", "known"}, "Small Keyboard'")) {
+        if (line.role != "push button")
+            continue;
+        EXPECT_EQ(line.description, "Types into no field of this page") << Said(line);
+        told.insert(line.kind);
     }
     EXPECT_EQ(told.size(), 2u) << "a key took the focus and is known with its description";
 }
@@ -350,16 +331,12 @@ TEST_F(RunningReaderTest, TheStatusPictureIsNamedBeforeItTakesTheFocusAndItsRunn
     // The picture by its name and its lamps in words, at each opening, as
     // it takes the focus and as the reader knows it after.
     std::map<std::string, int> picture;
-    for (const char* kind : {"focus", "known"}) {
-        const std::vector<HeardLine> lines = Lines(heard, kind, "Monitor Status");
-        Print("the status monitor", lines);
-        for (const HeardLine& line : lines) {
-            if (line.role != "panel")
-                continue;
-            EXPECT_EQ(line.name, "Status") << Said(line);
-            EXPECT_NE(line.description, "") << Said(line);
-            ++picture[kind];
-        }
+    for (const HeardLine& line : Lines(heard, {"focus", "known"}, "Monitor Status")) {
+        if (line.role != "panel")
+            continue;
+        EXPECT_EQ(line.name, "Status") << Said(line);
+        EXPECT_NE(line.description, "") << Said(line);
+        ++picture[line.kind];
     }
     EXPECT_GE(picture["focus"], 2) << "the picture took the focus at each opening";
     EXPECT_GE(picture["known"], 2);
@@ -367,7 +344,7 @@ TEST_F(RunningReaderTest, TheStatusPictureIsNamedBeforeItTakesTheFocusAndItsRunn
     // The running values' names told during the ramp, per second.
     int told = 0;
     std::map<std::string, int> byValue;
-    for (const HeardLine& line : Lines(heard, "name", "Monitor Status"))
+    for (const HeardLine& line : Lines(heard, {"name"}, "Monitor Status"))
         if (line.role == "label" && line.when >= rampStart && line.when <= rampEnd) {
             ++told;
             ++byValue[line.name.substr(0, line.name.find_first_of("0123456789"))];
@@ -404,13 +381,9 @@ TEST_F(RunningReaderTest, TheReadProgressWindowAndItsBarAreNamed)
     // moves: each by the window's title.
     const std::string title = "Read Inverter function parameter";
     std::map<std::string, int> heardOf;
-    for (const char* kind : {"activate", "focus", "value", "known"}) {
-        const std::vector<HeardLine> lines = Lines(heard, kind, title);
-        Print("the progress window", lines);
-        for (const HeardLine& line : lines) {
-            EXPECT_EQ(line.name, title) << Said(line);
-            ++heardOf[line.kind + " of a " + line.role];
-        }
+    for (const HeardLine& line : Lines(heard, {"activate", "focus", "value", "known"}, title)) {
+        EXPECT_EQ(line.name, title) << Said(line);
+        ++heardOf[line.kind + " of a " + line.role];
     }
     EXPECT_GE(heardOf["activate of a dialog"], 1);
     EXPECT_GE(heardOf["focus of a panel"], 1);

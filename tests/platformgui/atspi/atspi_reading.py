@@ -47,6 +47,20 @@ def applications(pid, required=True):
     return apps
 
 
+def window_of(node):
+    """The name of the top-level window the node is in."""
+    name = ""
+    for _ in range(MAX_DEPTH):
+        try:
+            parent = node.parent
+            if parent is None or parent.getRoleName() == "application":
+                return node.name
+        except Exception:
+            return name
+        node = parent
+    return name
+
+
 def table_of(node):
     """The node's table interface, or None where it is no table."""
     try:

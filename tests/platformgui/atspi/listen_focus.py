@@ -11,23 +11,9 @@ Exit code 77: no accessibility bus to talk to.
 """
 import sys
 
-from atspi_reading import NO_BUS, clean, listen, need_pyatspi
+from atspi_reading import NO_BUS, clean, listen, need_pyatspi, window_of
 
 need_pyatspi(NO_BUS)
-
-
-def window_of(node):
-    """The name of the top-level window the node is in."""
-    name = ""
-    for _ in range(40):
-        try:
-            parent = node.parent
-            if parent is None or parent.getRoleName() == "application":
-                return node.name
-        except Exception:
-            return name
-        node = parent
-    return name
 
 
 def main():

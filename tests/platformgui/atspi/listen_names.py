@@ -26,22 +26,9 @@ import os
 import sys
 import time
 
-from atspi_reading import NO_BUS, clean, listen, need_pyatspi
+from atspi_reading import NO_BUS, clean, listen, need_pyatspi, window_of
 
 need_pyatspi(NO_BUS)
-
-
-def window_of(node):
-    """The name of the top-level window the node is in."""
-    for _ in range(40):
-        try:
-            parent = node.parent
-            if parent is None or parent.getRoleName() == "application":
-                return node.name
-        except Exception:
-            return ""
-        node = parent
-    return ""
 
 
 def line(kind, node, name=None, description=None):
