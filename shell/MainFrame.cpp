@@ -222,8 +222,8 @@ bool CMainFrame::Create(wxDocManager* manager, const wxString& title, CDriveSess
     m_nDeleteHook = g_signal_add_emission_hook(m_nDeleteSignal, 0, OnDeleteEventEmission, this, nullptr);
     // The menus carry the other accelerators in their texts; the edit keys
     // are the text fields' own.
-    wxAcceleratorEntry panes[] = {{wxACCEL_NORMAL, WXK_F6, ID_NEXT_PANE}, {wxACCEL_SHIFT, WXK_F6, ID_PREV_PANE}};
-    SetAcceleratorTable(wxAcceleratorTable(2, panes));
+    const std::vector<wxAcceleratorEntry> keys = FrameKeys();
+    SetAcceleratorTable(wxAcceleratorTable(static_cast<int>(keys.size()), keys.data()));
     return true;
 }
 
@@ -706,8 +706,19 @@ void CMainFrame::OnExit(wxCommandEvent&)
 
 void CMainFrame::OnFileClose(wxCommandEvent&)
 {
-    if (CD390View* view = GetActiveProjectView())
-        view->OnFileClose();
+    wxWeakRef<CD390View> view = GetActiveProjectView();
+    if (!view)
+        return;
+    view->OnFileClose();
+    // Kept open (the save was cancelled): the answered box gives the focus back.
+    if (view)
+        return;
+    // The list that had the focus went with its window, and GTK gives it to
+    // nothing: it goes on to the list of a project still open, else to the
+    // tree.
+    const std::vector<wxWindow*> panes = FocusPanes();
+    if (!panes.empty())
+        panes.back()->SetFocus();
 }
 
 void CMainFrame::OnPrintSetup(wxCommandEvent&)
@@ -772,12 +783,41 @@ void CMainFrame::OnCharHook(wxKeyEvent& event)
     const int modifiers = event.GetModifiers();
     auto* from = dynamic_cast<wxWindow*>(event.GetEventObject());
     const bool ours = IsEnabled() && (!from || wxGetTopLevelParent(from) == this);
+    if (ours && RunShortcut(event.GetKeyCode(), modifiers))
+        return;
     if (!ours || event.GetKeyCode() != WXK_TAB || (modifiers != wxMOD_NONE && modifiers != wxMOD_SHIFT)
         || FocusPanes().empty()) {
         event.Skip();
         return;
     }
     MoveFocusBetweenPanes(modifiers == wxMOD_NONE);
+}
+
+bool CMainFrame::RunShortcut(int keyCode, int modifiers)
+{
+    // GTK hands a key to the focused control before the menus' accelerators,
+    // and the list and the tree bind some of the menus' keys (Ctrl+N, Ctrl+P)
+    // to cursor moves: a key that stands for a command runs it here first,
+    // as a click on its menu item does. The menus shown are the active
+    // project window's while there is one.
+    wxFrame* owner = this;
+    if (wxFrame* child = GetActiveProjectFrame(); child && child->GetMenuBar())
+        owner = child;
+    wxMenuBar* bar = owner->GetMenuBar();
+    const int id = ShortcutCommand(bar, keyCode, modifiers);
+    if (!id)
+        return false;
+    wxMenu* menu = nullptr;
+    if (wxMenuItem* item = bar ? bar->FindItem(id, &menu) : nullptr) {
+        // Enabled or not as the menu would show it now.
+        owner->DoMenuUpdates(menu);
+        owner->ProcessCommand(item);
+        return true;
+    }
+    wxCommandEvent command(wxEVT_MENU, id);
+    command.SetEventObject(this);
+    HandleWindowEvent(command);
+    return true;
 }
 
 void CMainFrame::OnChildFocus(wxChildFocusEvent& event)

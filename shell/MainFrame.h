@@ -151,6 +151,9 @@ private:
     void OnPrintSetup(wxCommandEvent& event);
     void OnNextPane(wxCommandEvent& event);
     void OnCharHook(wxKeyEvent& event);
+    // Runs the command a key stands for in the menus shown or among the
+    // frame's own keys; false when it stands for none.
+    bool RunShortcut(int keyCode, int modifiers);
     void OnChildFocus(wxChildFocusEvent& event);
     void OnUpdateLiveWindow(wxUpdateUIEvent& event);
     void RememberFocus(wxWindow* focus);
