@@ -38,6 +38,7 @@
 #include "view/ParamListLayout.h"
 
 #include <wx/accel.h>
+#include <wx/aui/floatpane.h>
 #include <wx/dialog.h>
 #include <wx/modalhook.h>
 #include <wx/filename.h>
@@ -765,7 +766,12 @@ void CMainFrame::MoveFocusBetweenPanes(bool forward)
         next = forward ? 0 : count - 1;
     else
         next = (current + (forward ? 1 : count - 1)) % count;
-    panes[static_cast<std::size_t>(next)]->SetFocus();
+    wxWindow* pane = panes[static_cast<std::size_t>(next)];
+    pane->SetFocus();
+    // From the floating project bar to the frame or back: the keyboard goes
+    // with the focus.
+    if (auto* window = dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(pane)); window && !window->IsActive())
+        window->Raise();
 }
 
 void CMainFrame::OnNextPane(wxCommandEvent& event)
@@ -782,7 +788,7 @@ void CMainFrame::OnCharHook(wxKeyEvent& event)
     // this frame while they keep it disabled.
     const int modifiers = event.GetModifiers();
     auto* from = dynamic_cast<wxWindow*>(event.GetEventObject());
-    const bool ours = IsEnabled() && (!from || wxGetTopLevelParent(from) == this);
+    const bool ours = IsEnabled() && (!from || IsMainWindowControl(from));
     if (ours && RunShortcut(event.GetKeyCode(), modifiers))
         return;
     if (!ours || event.GetKeyCode() != WXK_TAB || (modifiers != wxMOD_NONE && modifiers != wxMOD_SHIFT)
@@ -791,6 +797,13 @@ void CMainFrame::OnCharHook(wxKeyEvent& event)
         return;
     }
     MoveFocusBetweenPanes(modifiers == wxMOD_NONE);
+}
+
+bool CMainFrame::IsMainWindowControl(wxWindow* window) const
+{
+    // The project bar floats in a window of its own and stays the frame's.
+    wxWindow* top = wxGetTopLevelParent(window);
+    return top == this || (dynamic_cast<wxAuiFloatingFrame*>(top) && top->GetParent() == this);
 }
 
 bool CMainFrame::RunShortcut(int keyCode, int modifiers)

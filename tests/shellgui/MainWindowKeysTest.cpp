@@ -19,6 +19,7 @@
 #include "shell/ChildFrame.h"
 #include "shell/MainMenus.h"
 
+#include <wx/aui/framemanager.h>
 #include <wx/clipbrd.h>
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
@@ -565,8 +566,22 @@ TEST_F(MainWindowKeysTest, MenuShortcutsRunFromTheListAndTheTreeAndLeaveTheirCur
     ASSERT_EQ(listRow, "3");
     ASSERT_FALSE(treeRow.empty());
 
-    for (wxWindow* pane : {List(), Tree()}) {
-        const char* paneName = pane == Tree() ? "tree" : "list";
+    // The project bar floats in a window of its own on a desktop, where
+    // windows are activated; its tree goes on taking the menus' keys there.
+    const bool floating = WindowManagerRunning();
+    for (const char* paneName : {"list", "tree", "floating tree"}) {
+        const bool floatingTree = std::string(paneName) == "floating tree";
+        if (floatingTree) {
+            if (!floating)
+                break;
+            wxAuiPaneInfo& bar = Frame().m_wndDockManager.GetPane("dock");
+            Frame().m_wndDockManager.ToggleFloating(bar);
+            ASSERT_TRUE(PumpUntil([&] { return bar.IsFloating() && bar.frame && bar.frame->IsShown(); }, 3000));
+            Pump(300);
+            ASSERT_EQ(CursorOf(Tree()), treeRow);
+        }
+        wxWindow* pane = floatingTree || std::string(paneName) == "tree" ? Tree() : List();
+        auto* paneWindow = dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(pane));
         for (const wxAcceleratorEntry& shortcut : shortcuts) {
             const std::string key = shortcut.ToString().utf8_string();
             SCOPED_TRACE(key + " in the " + paneName);
@@ -576,7 +591,9 @@ TEST_F(MainWindowKeysTest, MenuShortcutsRunFromTheListAndTheTreeAndLeaveTheirCur
                 continue;
             }
             pane->SetFocus();
-            ASSERT_TRUE(PumpUntil([&] { return FocusIn(pane); }, 3000));
+            if (floating && !paneWindow->IsActive())
+                paneWindow->Raise();
+            ASSERT_TRUE(PumpUntil([&] { return FocusIn(pane) && (!floating || paneWindow->IsActive()); }, 3000));
             const int before = found->second.count();
             Key(shortcut.GetKeyCode(), shortcut.GetFlags());
             paneMoves += !FocusIn(pane) && FocusIn(pane == Tree() ? List() : Tree());
