@@ -116,6 +116,12 @@ void CGroupEditor::OnTransmitGroup()
     CDriveTransferScope transfer;
     if (m_context.host.IsClosed())
         return;
+    // The pass just waited for may have closed the link: said as the row
+    // write says it, not as a failed password read.
+    if (!drive.m_bConnected) {
+        AfxMessageBox(IDS_NOT_CONNECTED);
+        return;
+    }
     const uint8_t address = static_cast<uint8_t>(station);
     bool locked = false;
     if (!drive.ReadPasswordState(address, locked))

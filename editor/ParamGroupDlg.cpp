@@ -136,6 +136,13 @@ void CParamGroupDlg::FocusMarkedRow()
     if (row < 0)
         return;
     FocusRow(page, row);
+    // Before the editor is shown wx holds a drop list's focus back until it
+    // can be drawn, and GTK gives a window shown with no focus to its first
+    // control meanwhile (a row's button), which a reader announces before
+    // the row: GTK takes the row as the window's focus now.
+    if (!IsShown())
+        if (wxWindow* input = m_Panels[static_cast<std::size_t>(page)]->Control(row); input && input->GetHandle())
+            gtk_widget_grab_focus(input->GetHandle());
     m_bMarkedRowFocused = IsShown();
 }
 

@@ -292,6 +292,11 @@ void CConnectDlg::OnDisconnect(wxCommandEvent&)
     CDriveSession& session = m_session;
     DisconnectLink(session);
     m_pConnect->Enable(!session.m_bConnected);
+    // The pressed button goes grey: GTK would leave the focus on it, where
+    // no key reaches anything, until Tab. The focus moves on to Connect,
+    // which works now.
+    if (!session.m_bConnected && m_pDisconnect->HasFocus())
+        m_pConnect->SetFocus();
     m_pDisconnect->Enable(session.m_bConnected != 0);
     m_pPort->Enable();
     if (PortText() == kNetPortName) {

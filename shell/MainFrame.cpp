@@ -38,6 +38,7 @@
 #include "view/ParamListLayout.h"
 
 #include <wx/accel.h>
+#include <wx/aui/floatpane.h>
 #include <wx/dialog.h>
 #include <wx/modalhook.h>
 #include <wx/filename.h>
@@ -222,8 +223,8 @@ bool CMainFrame::Create(wxDocManager* manager, const wxString& title, CDriveSess
     m_nDeleteHook = g_signal_add_emission_hook(m_nDeleteSignal, 0, OnDeleteEventEmission, this, nullptr);
     // The menus carry the other accelerators in their texts; the edit keys
     // are the text fields' own.
-    wxAcceleratorEntry panes[] = {{wxACCEL_NORMAL, WXK_F6, ID_NEXT_PANE}, {wxACCEL_SHIFT, WXK_F6, ID_PREV_PANE}};
-    SetAcceleratorTable(wxAcceleratorTable(2, panes));
+    const std::vector<wxAcceleratorEntry> keys = FrameKeys();
+    SetAcceleratorTable(wxAcceleratorTable(static_cast<int>(keys.size()), keys.data()));
     return true;
 }
 
@@ -706,8 +707,19 @@ void CMainFrame::OnExit(wxCommandEvent&)
 
 void CMainFrame::OnFileClose(wxCommandEvent&)
 {
-    if (CD390View* view = GetActiveProjectView())
-        view->OnFileClose();
+    wxWeakRef<CD390View> view = GetActiveProjectView();
+    if (!view)
+        return;
+    view->OnFileClose();
+    // Kept open (the save was cancelled): the answered box gives the focus back.
+    if (view)
+        return;
+    // The list that had the focus went with its window, and GTK gives it to
+    // nothing: it goes on to the list of a project still open, else to the
+    // tree.
+    const std::vector<wxWindow*> panes = FocusPanes();
+    if (!panes.empty())
+        panes.back()->SetFocus();
 }
 
 void CMainFrame::OnPrintSetup(wxCommandEvent&)
@@ -754,7 +766,12 @@ void CMainFrame::MoveFocusBetweenPanes(bool forward)
         next = forward ? 0 : count - 1;
     else
         next = (current + (forward ? 1 : count - 1)) % count;
-    panes[static_cast<std::size_t>(next)]->SetFocus();
+    wxWindow* pane = panes[static_cast<std::size_t>(next)];
+    pane->SetFocus();
+    // From the floating project bar to the frame or back: the keyboard goes
+    // with the focus.
+    if (auto* window = dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(pane)); window && !window->IsActive())
+        window->Raise();
 }
 
 void CMainFrame::OnNextPane(wxCommandEvent& event)
@@ -771,13 +788,49 @@ void CMainFrame::OnCharHook(wxKeyEvent& event)
     // this frame while they keep it disabled.
     const int modifiers = event.GetModifiers();
     auto* from = dynamic_cast<wxWindow*>(event.GetEventObject());
-    const bool ours = IsEnabled() && (!from || wxGetTopLevelParent(from) == this);
+    const bool ours = IsEnabled() && (!from || IsMainWindowControl(from));
+    if (ours && RunShortcut(event.GetKeyCode(), modifiers))
+        return;
     if (!ours || event.GetKeyCode() != WXK_TAB || (modifiers != wxMOD_NONE && modifiers != wxMOD_SHIFT)
         || FocusPanes().empty()) {
         event.Skip();
         return;
     }
     MoveFocusBetweenPanes(modifiers == wxMOD_NONE);
+}
+
+bool CMainFrame::IsMainWindowControl(wxWindow* window) const
+{
+    // The project bar floats in a window of its own and stays the frame's.
+    wxWindow* top = wxGetTopLevelParent(window);
+    return top == this || (dynamic_cast<wxAuiFloatingFrame*>(top) && top->GetParent() == this);
+}
+
+bool CMainFrame::RunShortcut(int keyCode, int modifiers)
+{
+    // GTK hands a key to the focused control before the menus' accelerators,
+    // and the list and the tree bind some of the menus' keys (Ctrl+N, Ctrl+P)
+    // to cursor moves: a key that stands for a command runs it here first,
+    // as a click on its menu item does. The menus shown are the active
+    // project window's while there is one.
+    wxFrame* owner = this;
+    if (wxFrame* child = GetActiveProjectFrame(); child && child->GetMenuBar())
+        owner = child;
+    wxMenuBar* bar = owner->GetMenuBar();
+    const int id = ShortcutCommand(bar, keyCode, modifiers);
+    if (!id)
+        return false;
+    wxMenu* menu = nullptr;
+    if (wxMenuItem* item = bar ? bar->FindItem(id, &menu) : nullptr) {
+        // Enabled or not as the menu would show it now.
+        owner->DoMenuUpdates(menu);
+        owner->ProcessCommand(item);
+        return true;
+    }
+    wxCommandEvent command(wxEVT_MENU, id);
+    command.SetEventObject(this);
+    HandleWindowEvent(command);
+    return true;
 }
 
 void CMainFrame::OnChildFocus(wxChildFocusEvent& event)

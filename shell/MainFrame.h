@@ -151,6 +151,11 @@ private:
     void OnPrintSetup(wxCommandEvent& event);
     void OnNextPane(wxCommandEvent& event);
     void OnCharHook(wxKeyEvent& event);
+    // A control of the main window, the floating project bar's too.
+    bool IsMainWindowControl(wxWindow* window) const;
+    // Runs the command a key stands for in the menus shown or among the
+    // frame's own keys; false when it stands for none.
+    bool RunShortcut(int keyCode, int modifiers);
     void OnChildFocus(wxChildFocusEvent& event);
     void OnUpdateLiveWindow(wxUpdateUIEvent& event);
     void RememberFocus(wxWindow* focus);

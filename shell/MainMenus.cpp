@@ -9,6 +9,8 @@
 
 #include <wx/menu.h>
 
+#include <memory>
+
 namespace {
 
 enum class Need { Always, Project };
@@ -105,8 +107,48 @@ wxString HelpText(int id)
     return wxString::FromUTF8(prompt.substr(0, prompt.find('\n')));
 }
 
+bool KeyMatches(const wxAcceleratorEntry& entry, int keyCode, int modifiers)
+{
+    constexpr int kHeld = wxACCEL_ALT | wxACCEL_CTRL | wxACCEL_SHIFT;
+    return entry.IsOk() && (entry.GetFlags() & kHeld) == modifiers && wxToupper(entry.GetKeyCode()) == wxToupper(keyCode);
+}
+
+int CommandInMenu(const wxMenu* menu, int keyCode, int modifiers)
+{
+    for (const wxMenuItem* item : menu->GetMenuItems()) {
+        if (const wxMenu* submenu = item->GetSubMenu()) {
+            if (int id = CommandInMenu(submenu, keyCode, modifiers))
+                return id;
+            continue;
+        }
+        const std::unique_ptr<wxAcceleratorEntry> accel(item->GetAccel());
+        if (accel && KeyMatches(*accel, keyCode, modifiers))
+            return item->GetId();
+    }
+    return 0;
+}
 
 } // namespace
+
+std::vector<wxAcceleratorEntry> FrameKeys()
+{
+    return {{wxACCEL_NORMAL, WXK_F6, ID_NEXT_PANE}, {wxACCEL_SHIFT, WXK_F6, ID_PREV_PANE}};
+}
+
+int ShortcutCommand(const wxMenuBar* bar, int keyCode, int modifiers)
+{
+    // The modifier bits of a key and of an accelerator are the same ones.
+    static_assert(int(wxACCEL_ALT) == int(wxMOD_ALT) && int(wxACCEL_CTRL) == int(wxMOD_CONTROL)
+                  && int(wxACCEL_SHIFT) == int(wxMOD_SHIFT));
+    if (bar)
+        for (std::size_t menu = 0; menu < bar->GetMenuCount(); ++menu)
+            if (int id = CommandInMenu(bar->GetMenu(menu), keyCode, modifiers))
+                return id;
+    for (const wxAcceleratorEntry& entry : FrameKeys())
+        if (KeyMatches(entry, keyCode, modifiers))
+            return entry.GetCommand();
+    return 0;
+}
 
 wxMenuBar* CreateMainMenu(int resourceId)
 {

@@ -127,22 +127,23 @@ bool CExchangeCommands::OnImportParams()
     if (kind == CParamExchange::ImportKind::None)
         return false;
     // The list shows the imported table, without change marks, before
-    // "Import success." is told; after a refused file it is rebuilt as well.
+    // "Import success." is told. A refused file changed nothing: its marks
+    // still tell what the drive has not been sent, and the list is only
+    // rebuilt.
     bool shown = false;
-    auto show = [this, &shown] {
+    CParamExchange exchange(m_session, m_doc);
+    exchange.m_showImported = [this, &shown] {
         m_doc.ClearChanged();
         if (m_showImported)
             m_showImported();
         shown = true;
     };
-    CParamExchange exchange(m_session, m_doc);
-    exchange.m_showImported = show;
     if (kind == CParamExchange::ImportKind::Workbook)
         exchange.ImportWorkbook(path);
     else
         exchange.ImportCsv(path);
-    if (!shown)
-        show();
+    if (!shown && m_showImported)
+        m_showImported();
     return true;
 }
 

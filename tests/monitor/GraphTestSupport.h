@@ -67,8 +67,10 @@ protected:
         ASSERT_TRUE(m_drive->Start(&error)) << error;
         m_comm = std::make_unique<CSerialComm>();
         ASSERT_NE(m_comm->InitComm(m_drive->GetPtyPath(), 19200, 8, 0, 1.0f), 0);
+        // A drive that answers must never be taken for a silent one, however
+        // loaded the machine: only the silent cases wait this long.
         LinkTimeouts timeouts;
-        timeouts.firstByteMs = 150;
+        timeouts.firstByteMs = 3000;
         m_comm->SetTimeouts(timeouts);
         m_recorder.m_nStation = 1;
     }

@@ -74,8 +74,9 @@ protected:
     }
 
     // The program connected to station 1 of the drive, station 2 listed too
-    // and silent; every dialog answered with OK, the editor by m_editor.
-    bool StartWithAPassUnderWay()
+    // and silent (station 1 as well where everyStationSilent); every dialog
+    // answered with OK, the editor by m_editor.
+    bool StartWithAPassUnderWay(bool everyStationSilent = false)
     {
         m_drive = StartDrive(DriveConfig({kStation, kSilentStation}, kModel, 1093));
         std::ofstream(m_home + "curfile.ini", std::ios::binary)
@@ -92,6 +93,8 @@ protected:
         });
         AppendStationRecord(Frame().Session(), {kSilentStation, static_cast<int>(kModel), 1093});
         m_drive->SetSilent(kSilentStation, true);
+        if (everyStationSilent)
+            m_drive->SetSilent(kStation, true);
         m_messages.Clear();
         Frame().m_pConnectCommands->WatchdogTick();
         return Frame().m_pConnectCommands->IsWatchdogPassRunning();
@@ -132,6 +135,34 @@ TEST_F(DriveCommandsWaitForThePassTest, ARowWriteWaitsForThePassWithTheWindowThr
               (std::vector<std::string>{FormatResString(61572, kSilentStation), LoadResString(61541)}));
     EXPECT_EQ(Frame().Session().m_Stations, std::vector<int>{kStation});
     EXPECT_TRUE(Frame().IsEnabled());
+}
+
+// A write started while the pass that drops every station runs finds the
+// link gone once it has waited: the row write and the whole group say so
+// alike, and send nothing.
+TEST_F(DriveCommandsWaitForThePassTest, AWriteAfterAPassThatDroppedEveryStationSaysTheLinkIsGone)
+{
+    ASSERT_TRUE(StartWithAPassUnderWay(true));
+    const std::string notConnected = LoadResString(61539);
+    struct Road {
+        const char* name;
+        std::function<void(CParamGroupDlg&)> click;
+    };
+    const Road roads[] = {
+        {"Transmit Group", [](CParamGroupDlg& editor) { ClickButton(&editor, CParamGroupDlg::IDC_TRANSMIT); }},
+        {"the row button", [](CParamGroupDlg& editor) { ClickButton(editor.PagePanel(1), 1009); }},
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        m_editor = road.click;
+        Command(ID_GROUP_00);
+        ASSERT_FALSE(m_messages.Texts().empty());
+        EXPECT_EQ(m_messages.Texts().back(), notConnected);
+        EXPECT_EQ(Frame().Session().m_bConnected, 0);
+        for (const Bytes& request : Requests(*m_drive))
+            EXPECT_FALSE(request.size() > 1 && (request[1] == 0x06 || request[1] == 0x10)) << "nothing is written";
+        m_messages.Clear();
+    }
 }
 
 namespace {

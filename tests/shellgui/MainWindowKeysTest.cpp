@@ -2,8 +2,8 @@
 // and Tab between the tree and the list, the focus coming back after a
 // dialog, the editor or a live window, the keys and presses the list leaves
 // to the view, the red of a selected heading on the screen, Print Preview,
-// the progress window's name, the station chooser's Enter and the edit keys
-// of text fields.
+// the progress window's name, the station chooser's Enter, the edit keys of
+// text fields and the menus' shortcuts from the list and the tree.
 
 #include "platform/ResourceModule.h"
 #include "session/DriveSession.h"
@@ -16,14 +16,23 @@
 #include "view/StationChoiceDlg.h"
 #include "editor/GroupEditor.h"
 #include "editor/GroupPagePanel.h"
+#include "shell/ChildFrame.h"
+#include "shell/MainMenus.h"
 
+#include <wx/aui/framemanager.h>
 #include <wx/clipbrd.h>
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
 #include <wx/notebook.h>
+#include <wx/menu.h>
 #include <wx/print.h>
+#include <wx/printdlg.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
+
+#include <gtk/gtk.h>
+
+#include <map>
 
 namespace {
 
@@ -70,6 +79,23 @@ protected:
                 if (image.GetRed(x, y) > 180 && image.GetGreen(x, y) < 90 && image.GetBlue(x, y) < 90)
                     ++count;
         return count;
+    }
+
+    // The row of the toolkit's cursor in a list or tree ("3", "1:0"), empty
+    // without one.
+    static std::string CursorOf(wxWindow* window)
+    {
+        auto* view = dynamic_cast<wxDataViewCtrl*>(window);
+        GtkTreePath* path = nullptr;
+        if (view)
+            gtk_tree_view_get_cursor(GTK_TREE_VIEW(view->GtkGetTreeView()), &path, nullptr);
+        if (!path)
+            return {};
+        gchar* text = gtk_tree_path_to_string(path);
+        std::string row = text;
+        g_free(text);
+        gtk_tree_path_free(path);
+        return row;
     }
 
     wxTimer m_timer;
@@ -468,6 +494,147 @@ TEST_F(MainWindowKeysTest, EditKeysReachTheFocusedTextField)
     EXPECT_EQ(field->GetValue(), "12.5");
     dialog->Destroy();
     Pump(100);
+}
+
+} // namespace
+
+namespace {
+
+// Every shortcut of the menus shown with a project (the shortcuts their
+// texts carry and the frame's own keys), pressed on the keyboard with the
+// focus in the list and in the tree, runs its command as its menu item does,
+// ahead of the cursor moves the toolkit binds to some of those keys: the
+// cursor stays on its row.
+TEST_F(MainWindowKeysTest, MenuShortcutsRunFromTheListAndTheTreeAndLeaveTheirCursors)
+{
+    StartWithProject();
+    // What the commands open, each answered as cancelled, counted.
+    int modelChoices = 0, printDialogs = 0, openChoosers = 0, saveChoosers = 0;
+    SetModalAnswer([&](wxDialog* dialog) {
+        if (dynamic_cast<CModelSelectDlg*>(dialog))
+            ++modelChoices;
+        else if (dynamic_cast<wxPrintDialogBase*>(dialog))
+            ++printDialogs;
+        else
+            ADD_FAILURE() << "unexpected modal dialog: " << dialog->GetTitle().utf8_string();
+        return int(wxID_CANCEL);
+    });
+    SetFileChooser([&](const FileChoice& choice, std::string&) {
+        ++(choice.save ? saveChoosers : openChoosers);
+        return false;
+    });
+
+    // What each command's run shows: a window it asked for, or the focus in
+    // the other pane.
+    struct Expected {
+        const char* what;
+        std::function<int()> count; // grows by one per run
+    };
+    int paneMoves = 0;
+    const std::map<int, Expected> expected = {
+        {ID_FILE_NEW, {"New asks for the model", [&] { return modelChoices; }}},
+        {ID_FILE_OPEN, {"Open asks for a file", [&] { return openChoosers; }}},
+        {ID_FILE_SAVE, {"Save of a new project asks for a name", [&] { return saveChoosers; }}},
+        {ID_FILE_PRINT, {"Print shows the print dialog", [&] { return printDialogs; }}},
+        {ID_NEXT_PANE, {"F6 goes to the other pane", [&] { return paneMoves; }}},
+        {ID_PREV_PANE, {"Shift+F6 goes to the other pane", [&] { return paneMoves; }}},
+    };
+
+    // The shortcuts as the menus and the frame have them.
+    std::vector<wxAcceleratorEntry> shortcuts = FrameKeys();
+    wxMenuBar* bar = Frame().GetActiveProjectFrame()->GetMenuBar();
+    ASSERT_NE(bar, nullptr);
+    for (std::size_t menu = 0; menu < bar->GetMenuCount(); ++menu)
+        for (wxMenuItem* item : bar->GetMenu(menu)->GetMenuItems())
+            if (std::unique_ptr<wxAcceleratorEntry> accel(item->GetAccel()); accel)
+                shortcuts.emplace_back(accel->GetFlags(), accel->GetKeyCode(), item->GetId());
+    ASSERT_GE(shortcuts.size(), 6u);
+
+    // The tree two items down, the list on row 3: either key of a cursor
+    // move would show.
+    Tree()->SetFocus();
+    ASSERT_TRUE(PumpUntil([&] { return FocusIn(Tree()); }, 3000));
+    Key(WXK_DOWN);
+    Key(WXK_DOWN);
+    List()->SetFocus();
+    ASSERT_TRUE(PumpUntil([&] { return FocusIn(List()); }, 3000));
+    ListCtrl()->SelectItem(0);
+    for (int row = 0; row < 3; ++row)
+        Key(WXK_DOWN);
+    const std::string listRow = CursorOf(List());
+    const std::string treeRow = CursorOf(Tree());
+    ASSERT_EQ(listRow, "3");
+    ASSERT_FALSE(treeRow.empty());
+
+    // The project bar floats in a window of its own on a desktop, where
+    // windows are activated; its tree goes on taking the menus' keys there.
+    const bool floating = WindowManagerRunning();
+    for (const char* paneName : {"list", "tree", "floating tree"}) {
+        const bool floatingTree = std::string(paneName) == "floating tree";
+        if (floatingTree) {
+            if (!floating)
+                break;
+            wxAuiPaneInfo& bar = Frame().m_wndDockManager.GetPane("dock");
+            Frame().m_wndDockManager.ToggleFloating(bar);
+            ASSERT_TRUE(PumpUntil([&] { return bar.IsFloating() && bar.frame && bar.frame->IsShown(); }, 3000));
+            Pump(300);
+            ASSERT_EQ(CursorOf(Tree()), treeRow);
+        }
+        wxWindow* pane = floatingTree || std::string(paneName) == "tree" ? Tree() : List();
+        auto* paneWindow = dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(pane));
+        for (const wxAcceleratorEntry& shortcut : shortcuts) {
+            const std::string key = shortcut.ToString().utf8_string();
+            SCOPED_TRACE(key + " in the " + paneName);
+            const auto found = expected.find(shortcut.GetCommand());
+            if (found == expected.end()) {
+                ADD_FAILURE() << "a shortcut this test does not know: command " << shortcut.GetCommand();
+                continue;
+            }
+            pane->SetFocus();
+            if (floating && !paneWindow->IsActive())
+                paneWindow->Raise();
+            ASSERT_TRUE(PumpUntil([&] { return FocusIn(pane) && (!floating || paneWindow->IsActive()); }, 3000));
+            const int before = found->second.count();
+            Key(shortcut.GetKeyCode(), shortcut.GetFlags());
+            paneMoves += !FocusIn(pane) && FocusIn(pane == Tree() ? List() : Tree());
+            EXPECT_EQ(found->second.count(), before + 1) << found->second.what;
+            EXPECT_EQ(CursorOf(List()), listRow) << "the list's cursor stays";
+            EXPECT_EQ(CursorOf(Tree()), treeRow) << "the tree's cursor stays";
+            ASSERT_NE(View(), nullptr) << "the project stays open";
+        }
+    }
+    EXPECT_TRUE(m_messages.Texts().empty()) << ::testing::PrintToString(m_messages.Texts());
+    SetFileChooser(nullptr);
+}
+
+// At the start, without a project, the tree is empty and holds the focus:
+// New and Open come from there as well.
+TEST_F(MainWindowKeysTest, NewAndOpenRunFromTheEmptyTreeAtTheStart)
+{
+    ASSERT_TRUE(Start());
+    Frame().Raise();
+    int modelChoices = 0, openChoosers = 0;
+    SetModalAnswer([&](wxDialog* dialog) {
+        if (dynamic_cast<CModelSelectDlg*>(dialog))
+            ++modelChoices;
+        else
+            ADD_FAILURE() << "unexpected modal dialog: " << dialog->GetTitle().utf8_string();
+        return int(wxID_CANCEL);
+    });
+    SetFileChooser([&](const FileChoice& choice, std::string&) {
+        openChoosers += !choice.save;
+        return false;
+    });
+    Tree()->SetFocus();
+    ASSERT_TRUE(PumpUntil([&] { return FocusIn(Tree()); }, 3000));
+    Key('N', wxMOD_CONTROL);
+    EXPECT_EQ(modelChoices, 1);
+    Key('O', wxMOD_CONTROL);
+    EXPECT_EQ(openChoosers, 1);
+    // Print is no command of the start's menus: the key is left to the tree.
+    Key('P', wxMOD_CONTROL);
+    EXPECT_EQ(modelChoices + openChoosers, 2);
+    SetFileChooser(nullptr);
 }
 
 } // namespace

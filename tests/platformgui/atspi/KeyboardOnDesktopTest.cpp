@@ -3,7 +3,7 @@
 // (Print Preview, the recorder on both of its roads, the control window),
 // the focus lands where the user is (the editor opened on a row, Compare
 // Select, the Small Keyboard, the project tree) and comes back when a window
-// closes. Keys go through the X server to a window manager that activates
+// closes, or the control that had it goes (Disconnect, File > Close). Keys go through the X server to a window manager that activates
 // windows as desktops do; the focus is read over AT-SPI. Runs under openbox
 // on a private session bus, and skips itself on a bare display, where focus
 // arrives where no desktop would give it.
@@ -18,6 +18,8 @@
 #include "platform/MessageBox.h"
 #include "platform/WxMessageBox.h"
 #include "res/CommandIds.h"
+#include "shell/ConnectDlg.h"
+#include "tests/session/ConnectTestSupport.h"
 #include "tests/common/PumpUntil.h"
 #include "tests/platformgui/atspi/AtspiReading.h"
 #include "tests/shellgui/MainWindowFixture.h"
@@ -34,6 +36,7 @@
 #include <wx/timer.h>
 
 #include <filesystem>
+#include <fstream>
 #include <gtk/gtk.h>
 #include <set>
 
@@ -607,4 +610,132 @@ TEST_F(KeyboardOnDesktop, AfterAChooserOrAStackedBoxTheFocusIsBackOnTheButtonPre
     }
     Frame().Session().m_Stations.clear();
     SetMessageHandler(recorder);
+}
+
+namespace {
+
+// The objects a reader was told of, from the first that is no menu's (the
+// menu bar's items take the focus while a command is chosen there).
+std::vector<Spoken> OutsideTheMenus(const std::vector<Spoken>& heard)
+{
+    std::vector<Spoken> outside;
+    for (const Spoken& object : heard)
+        if (!outside.empty() || object.role.find("menu") == std::string::npos)
+            outside.push_back(object);
+    return outside;
+}
+
+std::string Said(const Spoken& object)
+{
+    return object.role + " '" + object.name + "' in '" + object.window + "'";
+}
+
+} // namespace
+
+// The editor opened by Enter on a row tells a reader of that row's input
+// first: no other control of the editor takes the focus on the way there.
+TEST_F(KeyboardOnDesktop, TheEditorOpenedOnARowFocusesOnlyThatRow)
+{
+    StartWithProject();
+    // An edit on the second page, an edit on the first, a drop list.
+    for (const char* parameter : {"00-14", "00-11", "00-02"}) {
+        SCOPED_TRACE(parameter);
+        const int row = RowOf(parameter);
+        ASSERT_GE(row, 0);
+        ListCtrl()->SelectItem(row);
+        FocusOnList();
+        wxString expected;
+        // The editor runs its own loop inside the listening: a timer reads
+        // it and closes it.
+        wxTimer close;
+        close.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            if (CParamGroupDlg* editor = Find<CParamGroupDlg>()) {
+                const int page = editor->Editor()->m_nShownTab;
+                const int marked = editor->Editor()->m_Pages[static_cast<std::size_t>(page)]->m_nMarked;
+                if (marked >= 0)
+                    expected = GetAccessibleName(editor->PagePanel(page)->Control(marked));
+                Click(editor, wxID_CANCEL);
+            }
+        });
+        const std::vector<Spoken> heard = HeardFocus(4.5, [&] {
+            close.StartOnce(2500);
+            wxUIActionSimulator().Char(WXK_RETURN);
+        });
+        close.Stop();
+        if (m_noBus)
+            GTEST_SKIP() << "no accessibility bus";
+        ASSERT_FALSE(expected.empty()) << "the editor opened on the chosen row";
+        std::vector<Spoken> inEditor;
+        for (const Spoken& object : heard)
+            if (object.window == "D390 Parameter")
+                inEditor.push_back(object);
+        ASSERT_FALSE(inEditor.empty()) << "no focus told in the editor";
+        EXPECT_EQ(inEditor.front().name, expected.utf8_string()) << "first told: " << Said(inEditor.front());
+        for (const Spoken& object : inEditor)
+            EXPECT_EQ(object.name, expected.utf8_string()) << "also told: " << Said(object);
+        std::cout << "Editor opened by Enter on " << parameter << ", first told: " << Said(inEditor.front()) << "\n";
+        EXPECT_TRUE(PumpUntil([&] { return Frame().IsEnabled() && FocusIn(List()); }, 3000));
+    }
+}
+
+// File > Close from the keyboard: the project window goes with the list that
+// had the focus, and the focus goes on to the tree.
+TEST_F(KeyboardOnDesktop, AfterFileCloseTheTreeHasTheFocus)
+{
+    StartWithProject();
+    View()->GetDocument()->Modify(false);
+    FocusOnList();
+    const std::vector<Spoken> heard = HeardFocus(3.5, [] {
+        wxUIActionSimulator sim;
+        sim.Char('F', wxMOD_ALT);
+        sim.Char('C');
+    });
+    if (m_noBus)
+        GTEST_SKIP() << "no accessibility bus";
+    EXPECT_EQ(View(), nullptr) << "the project closed";
+    const std::vector<Spoken> after = OutsideTheMenus(heard);
+    ASSERT_FALSE(after.empty()) << "no focus told after the close";
+    EXPECT_EQ(after.front().name, "Project") << "first told: " << Said(after.front());
+    EXPECT_TRUE(FocusIn(Tree()));
+    EXPECT_EQ(SpokenFocus(), "tree");
+    // The keys go on working there: Ctrl+N makes a new project.
+    Key('N', wxMOD_CONTROL);
+    EXPECT_TRUE(PumpUntil([&] { return View() != nullptr; }, 3000)) << "Ctrl+N from the tree";
+}
+
+// Disconnect in the Connect window: the button pressed goes grey, and the
+// focus goes on to Connect, which works now.
+TEST_F(KeyboardOnDesktop, AfterDisconnectConnectHasTheFocus)
+{
+    // Connected at the start with a project for the drive, as the hand-over
+    // file asks.
+    auto drive = StartDrive(DriveConfig({1}, 0x11004B5, 1093));
+    std::ofstream(m_home + "curfile.ini", std::ios::binary) << "2\n" + drive->GetPtyPath() + "\n19200\n802\n1\n0\n";
+    ASSERT_TRUE(Start());
+    ASSERT_EQ(Frame().Session().m_bConnected, 1);
+    Frame().Raise();
+    WhileOpen([&] { Command(ID_CONNECT); }, [&] {
+        CConnectDlg* connect = nullptr;
+        ASSERT_TRUE(PumpUntil([&] { return (connect = Find<CConnectDlg>()) && connect->IsActive(); }, 5000));
+        wxWindow* disconnectButton = connect->FindWindow(CConnectDlg::IDC_DISCONNECT);
+        wxWindow* connectButton = connect->FindWindow(wxID_OK);
+        ASSERT_TRUE(disconnectButton->IsEnabled());
+        disconnectButton->SetFocus();
+        ASSERT_TRUE(PumpUntil([&] { return FocusIn(disconnectButton); }, 3000));
+        const std::vector<Spoken> heard = HeardFocus(3.0, [] { wxUIActionSimulator().Char(WXK_SPACE); });
+        EXPECT_EQ(Frame().Session().m_bConnected, 0) << "disconnected";
+        EXPECT_FALSE(disconnectButton->IsEnabled());
+        EXPECT_TRUE(FocusIn(connectButton)) << "Connect has the focus";
+        if (!m_noBus) {
+            ASSERT_FALSE(heard.empty()) << "no focus told after Disconnect";
+            const std::string label = static_cast<wxButton*>(connectButton)->GetLabelText().utf8_string();
+            EXPECT_EQ(Said(heard.front()), "push button '" + label + "' in '" + connect->GetTitle().utf8_string() + "'");
+            std::cout << "After Disconnect: " << Said(heard.front()) << "\n";
+        }
+        // Enter now connects again from there.
+        Key(WXK_RETURN);
+        EXPECT_TRUE(PumpUntil([&] { return Find<CConnectDlg>() == nullptr; }, 5000)) << "Connect closed the window";
+        EXPECT_EQ(Frame().Session().m_bConnected, 1);
+    });
+    ResetCommSettings();
 }
