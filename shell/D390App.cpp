@@ -5,7 +5,6 @@
 #include "document/ModelTables.h"
 #include "pages/GroupPages.h"
 #include "platform/DialogTextFit.h"
-#include "platform/GoneAccessibles.h"
 #include "platform/MessageBox.h"
 #include "platform/ProgramFolder.h"
 #include "platform/ResourceModule.h"
@@ -134,8 +133,6 @@ bool CD390App::InitInstance(const std::vector<std::string>& args, const std::str
 
     // Every dialog's texts get the room the toolkit's font and theme need.
     CDialogTextFit::Install();
-    // Screen readers read no objects of windows that have gone.
-    CGoneAccessibles::Install();
     m_pAccessibleNames = std::make_unique<CAccessibleNamesFilter>();
     wxEvtHandler::AddFilter(m_pAccessibleNames.get());
     m_pEditKeys = std::make_unique<CEditKeysFilter>();
