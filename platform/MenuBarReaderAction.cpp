@@ -69,9 +69,12 @@ gboolean ReaderAction(AtkAction* action, gint index)
     GdkSeat* seat = gdk_display_get_default_seat(gdk_window_get_display(window));
     gdk_event_set_device(event, gdk_seat_get_keyboard(seat));
     PendingAction pending{event, action, index, FALSE};
+    // Held while the action runs: a command it ends in may close the window.
+    g_object_ref(owner);
     const gulong handler = g_signal_connect(owner, "event", G_CALLBACK(RunInsideEvent), &pending);
     gtk_main_do_event(event);
     g_signal_handler_disconnect(owner, handler);
+    g_object_unref(owner);
     gdk_event_free(event);
     return pending.done;
 }

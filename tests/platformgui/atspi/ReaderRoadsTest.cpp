@@ -179,10 +179,16 @@ TEST_F(ReaderRoadsOnDesktop, AMenuOfTheHiddenMenuBarStaysClosed)
     // The main window's own bar, kept for when no project is open.
     wxMenuBar* hidden = MenuBarShown(false);
     ASSERT_NE(hidden, nullptr);
-    const ReaderOutput opened = RunReader("open_menu.py", "File hidden", 2, wxEXEC_SYNC | wxEXEC_NODISABLE);
-    ASSERT_EQ(opened.exitCode, 0) << opened.errors;
-    Pump(300);
+    wxMenuBar* shown = MenuBarShown();
+    ASSERT_NE(shown, nullptr);
+    const ReaderOutput hiddenFile = RunReader("open_menu.py", "File hidden", 2, wxEXEC_SYNC | wxEXEC_NODISABLE);
+    ASSERT_EQ(hiddenFile.exitCode, 0) << hiddenFile.errors;
+    // The window's File next: once it is open, the action before it has run.
+    const ReaderOutput shownFile = RunReader("open_menu.py", "File", 2, wxEXEC_SYNC | wxEXEC_NODISABLE);
+    ASSERT_EQ(shownFile.exitCode, 0) << shownFile.errors;
+    EXPECT_TRUE(PumpUntil([&] { return MenuOpen(shown->GetMenu(0)); }));
     EXPECT_FALSE(MenuOpen(hidden->GetMenu(0)));
+    Key(WXK_ESCAPE);
     EXPECT_TRUE(m_complaints.empty()) << Complaints();
 }
 
@@ -206,11 +212,7 @@ TEST_F(ReaderRoadsOnDesktop, AWalkRightAfterTheFileChooserClosesMeetsNothingOfIt
 TEST_F(ReaderRoadsOnDesktop, AWalkRightAfterTheSetIpDialogClosesMeetsNothingOfIt)
 {
     // A network adapter on loopback for the Connect dialog to find.
-    SimDriveConfig config = DriveConfig({1}, 1205);
-    config.servePty = false;
-    config.tcpPort = 0;
-    config.udpPort = 0;
-    auto drive = StartDrive(config);
+    auto drive = StartAdapterDrive(1205);
     LoopbackAdapterSettings adapter(drive->GetUdpPort());
     if (!StartRead())
         GTEST_SKIP() << "the accessibility bus did not start";
