@@ -12,7 +12,7 @@ Exit code 0: the action was sent; 2: no such menu; 77: no accessibility bus
 """
 import sys
 
-from atspi_reading import NO_BUS, applications, need_pyatspi, pyatspi, walk
+from atspi_reading import NO_BUS, applications, click, need_pyatspi, pyatspi, walk
 
 need_pyatspi(NO_BUS)
 
@@ -44,9 +44,7 @@ def main():
     if menu is None:
         print("no menu %r" % title, file=sys.stderr)
         return 2
-    action = menu.queryAction()
-    names = [action.getName(k) for k in range(action.nActions)]
-    action.doAction(names.index("click") if "click" in names else 0)
+    click(menu)
     return 0
 
 
