@@ -1,6 +1,8 @@
 #include "platform/Accessibility.h"
 
 #include "platform/Accessible.h"
+#include "platform/GoneAccessibles.h"
+#include "platform/MenuBarReaderAction.h"
 
 #include <wx/anybutton.h>
 #include <wx/choice.h>
@@ -261,6 +263,12 @@ void NameControlsByLabels(wxWindow* top)
         return;
     PendingLabels pending;
     NameChildren(top, pending);
+}
+
+CAccessibleNamesFilter::CAccessibleNamesFilter()
+{
+    CGoneAccessibles::Install();
+    CMenuBarReaderAction::Install();
 }
 
 int CAccessibleNamesFilter::FilterEvent(wxEvent& event)

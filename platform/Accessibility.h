@@ -18,8 +18,12 @@ void NameControlsByLabels(wxWindow* top);
 // Gives every window, as it is shown, NameControlsByLabels: dialogs of ours
 // and those of the toolkit (print preview) alike; and hides a notebook's tabs
 // while a page leaves it (HideTabsWhilePageLeaves). The application installs
-// one.
+// one. Made, it also readies the toolkit's side of readers for the process:
+// objects of gone widgets leave the bridge (GoneAccessibles.h), and a menu
+// bar's menus open by a reader's action as by their keys
+// (MenuBarReaderAction.h).
 class CAccessibleNamesFilter : public wxEventFilter {
 public:
+    CAccessibleNamesFilter();
     int FilterEvent(wxEvent& event) override;
 };

@@ -292,11 +292,7 @@ TEST(Connect, InputRefusedBeforeTheLinkOpens)
 TEST(Connect, ThroughTheNetworkAdapter)
 {
     SettingsFolder settings;
-    SimDriveConfig config = DriveConfig({1}, 1205);
-    config.servePty = false;
-    config.tcpPort = 0;
-    config.udpPort = 0;
-    auto drive = StartDrive(config);
+    auto drive = StartAdapterDrive(1205);
     LoopbackAdapterSettings adapter(drive->GetUdpPort());
     TestSession session;
     MessageRecorder messages;

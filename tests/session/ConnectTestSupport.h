@@ -81,6 +81,17 @@ inline std::unique_ptr<CSimulatedDrive> StartDrive(const SimDriveConfig& config)
     return drive;
 }
 
+// A drive of one station behind a network adapter alone: TCP and the
+// adapter's UDP on loopback ports of the system's choice, no pseudo-terminal.
+inline std::unique_ptr<CSimulatedDrive> StartAdapterDrive(std::uint32_t modelCode)
+{
+    SimDriveConfig config = DriveConfig({1}, modelCode);
+    config.servePty = false;
+    config.tcpPort = 0;
+    config.udpPort = 0;
+    return StartDrive(config);
+}
+
 // Settings files go to a folder of the test's own; the settings of one test
 // never reach the next.
 class SettingsFolder {

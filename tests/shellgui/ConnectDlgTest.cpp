@@ -161,11 +161,7 @@ TEST_F(ConnectDlgTest, AFailedConnectKeepsTheDialogOpen)
 
 TEST_F(ConnectDlgTest, NetworkAdapterSearchSetIpAssignIpAndConnect)
 {
-    SimDriveConfig config = DriveConfig({1}, 1205);
-    config.servePty = false;
-    config.tcpPort = 0;
-    config.udpPort = 0;
-    auto drive = StartDrive(config);
+    auto drive = StartAdapterDrive(1205);
     LoopbackAdapterSettings adapter(drive->GetUdpPort());
 
     // No adapter answers: the IP button asks for a search, the list is off.

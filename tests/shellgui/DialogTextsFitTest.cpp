@@ -375,11 +375,7 @@ TEST_F(DialogTextsFitTest, EveryDialogHasRoomForItsTexts)
 
 TEST_F(DialogTextsFitTest, ConnectMakesRoomForTheAdapterItFindsWhileShown)
 {
-    SimDriveConfig config = DriveConfig({1}, 0x4B2);
-    config.servePty = false;
-    config.tcpPort = 0;
-    config.udpPort = 0;
-    auto drive = StartDrive(config);
+    auto drive = StartAdapterDrive(0x4B2);
     LoopbackAdapterSettings adapter(drive->GetUdpPort());
     const std::string savedPort = g_strCommPort;
     g_strCommPort = "/dev/ttyS0";

@@ -62,31 +62,7 @@ inline ReaderOutput RunReader(const std::string& script, const std::string& argu
                          static_cast<long>(getpid()), wxString::FromUTF8(arguments));
     wxArrayString output, errors;
     ReaderOutput reading;
-    // A reader's first request is the accessibility bridge's whole cache.
-    // The bridge keeps GTK's objects of windows that have closed and asks
-    // each for its state: those of a gone widget answer with none, and the
-    // bridge reports that (and unreferences the nothing it got, and asks the
-    // gone container for its children) as criticals of its own. The program
-    // cannot reach that cache.
-    bool stateSetMissing = false;
-    SetExpectedToolkitCritical([&](const std::string& domain, const std::string& message) {
-        if (domain == "Atk" && message.find("atk_state_set_contains_state") != std::string::npos)
-            return stateSetMissing = true;
-        // The same for a gone widget's selection and widget, asked of objects
-        // of a window that closed earlier in the test.
-        if ((domain == "Atk" && message.find("atk_selection_ref_selection: assertion 'ATK_IS_SELECTION") != std::string::npos)
-            || (domain == "Gtk" && message.find("gtk_accessible_get_widget: assertion 'GTK_IS_ACCESSIBLE") != std::string::npos))
-            return true;
-        if (!stateSetMissing)
-            return false;
-        return (domain == "GLib-GObject" &&
-                message.find("g_object_unref: assertion 'G_IS_OBJECT (object)' failed") != std::string::npos) ||
-               (domain == "Gtk" &&
-                message.find("gtk_container_forall: assertion 'GTK_IS_CONTAINER (container)' failed") !=
-                    std::string::npos);
-    });
     reading.exitCode = wxExecute(command, output, errors, flags);
-    SetExpectedToolkitCritical(nullptr);
     for (const wxString& line : errors)
         reading.errors += line.utf8_string() + "\n";
     for (const wxString& line : output) {

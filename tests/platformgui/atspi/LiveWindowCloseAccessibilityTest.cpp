@@ -26,11 +26,7 @@ protected:
                     continue;
                 const std::string what = std::string(set.name) + " by the accessibility action " + MomentName(moment);
                 // The reader finds the button while the windows open and
-                // presses it the moment the case closes the window. Its
-                // search meets what the accessibility bridge keeps of the
-                // windows of the cases before (see RunReader): the bridge
-                // complains of those gone objects, which the program cannot
-                // reach.
+                // presses it the moment the case closes the window.
                 ReaderPress reader(set.windowName, set.buttonName);
                 ASSERT_TRUE(reader.Started()) << what;
                 LiveWindowCloseRun run(

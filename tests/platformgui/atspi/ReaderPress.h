@@ -19,24 +19,12 @@
 #include <unistd.h>
 #include <utility>
 
-// What the accessibility bridge says of the gone windows of earlier cases
-// (the reader's search meets its cache of them), and what it asks of a
-// notebook page the toolkit has just taken out while the status monitor's
-// notebook is deleted; the program reaches neither.
-inline bool IsBridgeComplaintOfAGoneObject(const std::string& domain, const std::string& message)
+// What GTK's object of a notebook page asks of the notebook when the toolkit
+// has just taken the page out while the status monitor's notebook is
+// deleted and a reader searches; the program does not reach it.
+inline bool IsComplaintOfALeavingNotebookPage(const std::string& domain, const std::string& message)
 {
-    static const std::pair<const char*, const char*> kComplaints[] = {
-        { "Atk", "atk_state_set_contains_state: assertion 'ATK_IS_STATE_SET (set)' failed" },
-        { "Atk", "atk_selection_ref_selection: assertion 'ATK_IS_SELECTION (obj)' failed" },
-        { "Gtk", "gtk_accessible_get_widget: assertion 'GTK_IS_ACCESSIBLE (accessible)' failed" },
-        { "Gtk", "gtk_container_forall: assertion 'GTK_IS_CONTAINER (container)' failed" },
-        { "GLib-GObject", "g_object_unref: assertion 'G_IS_OBJECT (object)' failed" },
-        { "Gtk", "gtk_notebook_get_tab_label: assertion 'list != NULL' failed" },
-    };
-    for (const auto& [from, text] : kComplaints)
-        if (domain == from && message.find(text) != std::string::npos)
-            return true;
-    return false;
+    return domain == "Gtk" && message.find("gtk_notebook_get_tab_label: assertion 'list != NULL' failed") != std::string::npos;
 }
 
 // A reader script run beside the test process: whether it ended, and how.
@@ -57,7 +45,7 @@ public:
         : m_when(wxFileName::CreateTempFileName("d390-press").utf8_string())
     {
         wxRemoveFile(wxString::FromUTF8(m_when));
-        SetExpectedToolkitCritical(IsBridgeComplaintOfAGoneObject);
+        SetExpectedToolkitCritical(IsComplaintOfALeavingNotebookPage);
         const wxString command =
             wxString::Format("/usr/bin/python3 -B %s/platformgui/atspi/press_button.py %ld \"%s\" \"%s\" %s",
                 D390_TEST_SOURCE_DIR, static_cast<long>(getpid()), windowName, buttonName,

@@ -1,7 +1,7 @@
 """What the AT-SPI reader scripts of this folder share: pyatspi, the
 applications of one process on the accessibility bus, a walk through what
-is below an object, listening to events for a while, and fields fit for a
-line of tab-separated fields.
+is below an object, an object's click action, listening to events for a
+while, and fields fit for a line of tab-separated fields.
 
 Exit codes of the readers: 77, no accessibility bus to talk to; 1, the
 process is not on it.
@@ -86,6 +86,14 @@ def walk(node, visit, depth=0):
 def walk_children(node, visit, depth):
     for index in range(node.childCount):
         walk(node.getChildAtIndex(index), visit, depth + 1)
+
+
+def click(node):
+    """Does the node's "click" action (its first where it has none) as a
+    screen reader does: by the action, with no key or pointer event."""
+    action = node.queryAction()
+    names = [action.getName(k) for k in range(action.nActions)]
+    action.doAction(names.index("click") if "click" in names else 0)
 
 
 def listen(handler, event_types, seconds, at_end=None, done=None):

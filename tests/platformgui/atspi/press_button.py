@@ -16,7 +16,7 @@ import os
 import sys
 import time
 
-from atspi_reading import NO_BUS, applications, need_pyatspi, pyatspi, walk
+from atspi_reading import NO_BUS, applications, click, need_pyatspi, pyatspi, walk
 
 need_pyatspi(NO_BUS)
 
@@ -62,9 +62,7 @@ def main():
                 print("never told to press", file=sys.stderr)
                 return 2
             time.sleep(0.005)
-    action = node.queryAction()
-    names = [action.getName(k) for k in range(action.nActions)]
-    action.doAction(names.index("click") if "click" in names else 0)
+    click(node)
     return 0
 
 
