@@ -123,15 +123,23 @@ TEST(AppExit, QuietWithoutResourceModule)
 // Under a window manager the main window comes up as the user sees it:
 // shown, maximized, its toolbar across its width, and no complaint of the
 // toolkit on the way (the test main fails on any critical one).
-class MainWindowOnDesktop : public AppFixture {};
+class MainWindowOnDesktop : public AppFixture {
+protected:
+    // The program started; whether its main window came up maximized.
+    bool StartMaximized()
+    {
+        if (!Start())
+            return false;
+        return PumpUntil([&] { return Frame().IsShownOnScreen() && Frame().IsMaximized(); }, 5000);
+    }
+};
 
 TEST_F(MainWindowOnDesktop, StartsMaximizedWithItsToolbarAcrossAndNoToolkitComplaint)
 {
     if (!WindowManagerRunning())
         GTEST_SKIP() << "needs a window manager";
-    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartMaximized());
     CMainFrame& frame = Frame();
-    EXPECT_TRUE(PumpUntil([&] { return frame.IsShownOnScreen() && frame.IsMaximized(); }, 5000));
     // The manager's border and the maximized size arrive after the window
     // shows; they are laid out too.
     PumpUntil(nullptr, 500);
@@ -151,9 +159,8 @@ TEST_F(MainWindowOnDesktop, StatusPanesFollowEveryWidthOfTheFrame)
 {
     if (!WindowManagerRunning())
         GTEST_SKIP() << "needs a window manager";
-    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartMaximized());
     CMainFrame& frame = Frame();
-    ASSERT_TRUE(PumpUntil([&] { return frame.IsShownOnScreen() && frame.IsMaximized(); }, 5000));
     wxStatusBar* bar = frame.GetStatusBar();
     ASSERT_NE(bar, nullptr);
     // The panes as laid out for the frame's client width, as "start+width".
