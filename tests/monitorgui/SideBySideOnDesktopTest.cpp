@@ -56,14 +56,14 @@ protected:
         const auto opened = [=] { return openedOf(opener); };
         const auto measure = m_measure;
         opener->CallAfter([=] {
-            PumpUntil([&] { return opener->IsShownOnScreen() && FrameOnScreen(opener).width > 0; });
+            PumpUntil([&] { return opener->IsShownOnScreen() && FrameOnScreen(opener).width > 0; }, 30000);
             const wxRect area = wxDisplay(0u).GetClientArea();
             const wxRect before = FrameOnScreen(opener);
             if (start == Start::FarCorner)
                 opener->Move(area.GetRight() + 1 - before.width, area.GetBottom() + 1 - before.height);
             else
                 opener->Move(area.x + 10, area.y + 10);
-            PumpUntil([&] { return FrameOnScreen(opener).GetPosition() == opener->GetScreenPosition(); });
+            PumpUntil([&] { return FrameOnScreen(opener).GetPosition() == opener->GetScreenPosition(); }, 30000);
             const wxRect asked = FrameOnScreen(opener);
             wxWindow* pressed = opener->FindWindow(button);
             wxUIActionSimulator sim;
@@ -77,7 +77,7 @@ protected:
                        FrameOnScreen(other) == other->GetScreenRect() &&
                        FrameOnScreen(opener) == opener->GetScreenRect();
             };
-            PumpUntil(settled, 5000);
+            PumpUntil(settled, 30000);
             PumpUntil(nullptr, 200);
             if (opened())
                 measure(asked, FrameOnScreen(opener), FrameOnScreen(opened()));

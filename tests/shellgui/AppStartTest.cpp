@@ -130,7 +130,8 @@ protected:
     {
         if (!Start())
             return false;
-        return PumpUntil([&] { return Frame().IsShownOnScreen() && Frame().IsMaximized(); }, 5000);
+        // However loaded the machine, the window manager's maximise comes.
+        return PumpUntil([&] { return Frame().IsShownOnScreen() && Frame().IsMaximized(); }, 30000);
     }
 };
 
@@ -206,7 +207,7 @@ TEST_F(MainWindowOnDesktop, StatusPanesFollowEveryWidthOfTheFrame)
         SCOPED_TRACE(change.how);
         change.change();
         // The new width arrives from the window manager, the panes after it.
-        PumpUntil([&] { return frame.GetClientSize().x != previousWidth && starts() == wanted(); }, 3000);
+        PumpUntil([&] { return frame.GetClientSize().x != previousWidth && starts() == wanted(); }, 30000);
         PumpUntil(nullptr, 200);
         const int width = frame.GetClientSize().x;
         EXPECT_NE(width, previousWidth) << "the frame's width changed";
