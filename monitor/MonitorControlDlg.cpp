@@ -343,21 +343,27 @@ void CMonitorControlDlg::OnShowStatus()
     } else {
         status->SetStationIndex(m_nStationIndex);
     }
-    status->Show();
+    // Beside this window, never over it: it lies above this one, and would
+    // hide STOP.
+    ShowBeside(this, status, PairSide::Left);
     status->EnableShowControl(false);
-    const wxRect mine = GetScreenRect();
-    MoveInsideWorkArea(status, wxPoint(mine.GetRight() + 1, mine.GetTop()));
     status->Raise();
 }
 
 void CMonitorControlDlg::OnGraph()
 {
-    if (!m_pGraphDlg)
+    const bool created = !m_pGraphDlg;
+    if (created)
         m_pGraphDlg = CreateGraphWindow(this, m_state, m_pProject);
-    if (m_pGraphDlg) {
+    if (!m_pGraphDlg)
+        return;
+    // A new recorder stands beside this window, as the status monitor does;
+    // once shown it stays where the user put it.
+    if (created)
+        ShowBeside(this, m_pGraphDlg, PairSide::Left);
+    else
         m_pGraphDlg->Show();
-        m_pGraphDlg->Raise();
-    }
+    m_pGraphDlg->Raise();
 }
 
 void CMonitorControlDlg::DestroySiblings()

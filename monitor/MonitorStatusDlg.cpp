@@ -146,10 +146,9 @@ void CMonitorStatusDlg::OnShowControl()
     } else {
         control->SetStationIndex(m_nStationIndex);
     }
-    control->Show();
+    // The control window stays whole on the screen: this window gives way.
+    ShowBeside(this, control, PairSide::Right);
     control->FindWindow(CMonitorControlDlg::IDC_SHOW_STATUS)->Disable();
-    const wxRect mine = GetScreenRect();
-    MoveInsideWorkArea(control, wxPoint(mine.GetRight() + 1, mine.GetTop()));
     control->Raise();
 }
 

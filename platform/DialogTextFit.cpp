@@ -151,19 +151,6 @@ bool FitPlaced(wxWindow* window)
     return grew;
 }
 
-// The width a column's heading needs: its header button's natural width (the
-// theme may draw headings in another weight than the rows).
-int HeadingNeed(wxDataViewColumn* column)
-{
-    GtkWidget* button = gtk_tree_view_column_get_button(GTK_TREE_VIEW_COLUMN(column->GetGtkHandle()));
-    if (!button)
-        return 0;
-    int minimum = 0;
-    int natural = 0;
-    gtk_widget_get_preferred_width(button, &minimum, &natural);
-    return natural;
-}
-
 void CollectLists(wxWindow* window, std::vector<wxDataViewCtrl*>& lists)
 {
     for (wxWindow* child : window->GetChildren()) {
@@ -236,13 +223,42 @@ wxSize CDialogTextFit::TextNeed(const wxWindow* control)
     return ButtonNeed(widget);
 }
 
+// The width a column's heading needs: its header button's natural width (the
+// theme may draw headings in another weight than the rows).
+int CDialogTextFit::HeadingNeed(wxDataViewColumn* column)
+{
+    GtkWidget* button = gtk_tree_view_column_get_button(GTK_TREE_VIEW_COLUMN(column->GetGtkHandle()));
+    if (!button)
+        return 0;
+    int minimum = 0;
+    int natural = 0;
+    gtk_widget_get_preferred_width(button, &minimum, &natural);
+    return natural;
+}
+
+namespace {
+
+// A column's width: the one it was given where it has a fixed one. The
+// toolkit tells the width it laid out, none for a column added since the
+// list was last laid out: taken for its width, a column given more than its
+// heading needs would be narrowed.
+int ColumnWidth(wxDataViewColumn* column)
+{
+    GtkTreeViewColumn* native = GTK_TREE_VIEW_COLUMN(column->GetGtkHandle());
+    if (gtk_tree_view_column_get_sizing(native) == GTK_TREE_VIEW_COLUMN_FIXED)
+        return gtk_tree_view_column_get_fixed_width(native);
+    return column->GetWidth();
+}
+
+} // namespace
+
 bool CDialogTextFit::FitHeadings(wxDataViewCtrl* list)
 {
     bool grew = false;
     for (unsigned i = 0; i < list->GetColumnCount(); ++i) {
         wxDataViewColumn* column = list->GetColumn(i);
         const int need = HeadingNeed(column);
-        if (column->GetWidth() < need) {
+        if (ColumnWidth(column) < need) {
             column->SetWidth(need);
             grew = true;
         }
@@ -256,8 +272,8 @@ std::vector<std::string> CDialogTextFit::CutHeadings(wxDataViewCtrl* list)
     for (unsigned i = 0; i < list->GetColumnCount(); ++i) {
         wxDataViewColumn* column = list->GetColumn(i);
         const int need = HeadingNeed(column);
-        if (column->GetWidth() < need)
-            cut.push_back(column->GetTitle().utf8_string() + ": " + std::to_string(column->GetWidth()) + " < " +
+        if (ColumnWidth(column) < need)
+            cut.push_back(column->GetTitle().utf8_string() + ": " + std::to_string(ColumnWidth(column)) + " < " +
                           std::to_string(need));
     }
     return cut;
@@ -292,4 +308,41 @@ bool CDialogTextFit::DoLayoutAdaptation(wxDialog* dialog)
     // fitted then.
     Fit(dialog);
     return true;
+}
+
+int CDialogTextFit::ColumnRoom(wxDataViewCtrl* list)
+{
+    // The tree is given the part of the list that scrolls (inside its frame,
+    // beside a scroll bar that takes room); before it has one, the list's.
+    const int tree = gtk_widget_get_allocated_width(list->GtkGetTreeView());
+    return tree > 1 ? tree : list->GetClientSize().x;
+}
+
+namespace {
+
+struct RoomWatch {
+    wxDataViewCtrl* list;
+    std::function<void()> changed;
+    int width = -1;
+};
+
+void OnTreeAllocated(GtkWidget*, GdkRectangle* allocation, gpointer data)
+{
+    auto* watch = static_cast<RoomWatch*>(data);
+    if (allocation->width == watch->width)
+        return;
+    watch->width = allocation->width;
+    // Columns resized inside the toolkit's layout would ask for another one
+    // while it runs; after it, from the list (its calls go with it).
+    watch->list->CallAfter(watch->changed);
+}
+
+} // namespace
+
+void CDialogTextFit::WatchColumnRoom(wxDataViewCtrl* list, std::function<void()> changed)
+{
+    auto* watch = new RoomWatch{list, std::move(changed)};
+    g_signal_connect_data(list->GtkGetTreeView(), "size-allocate", G_CALLBACK(OnTreeAllocated), watch,
+                          [](gpointer data, GClosure*) { delete static_cast<RoomWatch*>(data); },
+                          GConnectFlags(0));
 }

@@ -19,9 +19,11 @@
 
 #include <wx/dialog.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
+class wxDataViewColumn;
 class wxDataViewCtrl;
 
 class CDialogTextFit : public wxDialogLayoutAdapter {
@@ -44,9 +46,17 @@ public:
     // mark), but not the theme's minimum size of a button.
     static wxSize TextNeed(const wxWindow* control);
 
+    // The width a column's heading needs: its header button's natural width
+    // (the theme may draw headings in another weight than the rows).
+    static int HeadingNeed(wxDataViewColumn* column);
     // Widens the list's columns whose headings need more than their width:
     // true when one widened.
     static bool FitHeadings(wxDataViewCtrl* list);
+    // The width the list shows its columns in without scrolling sideways.
+    static int ColumnRoom(wxDataViewCtrl* list);
+    // Calls changed whenever that width changes (the list resized, a scroll
+    // bar that takes room shown or hidden), once the toolkit's layout is done.
+    static void WatchColumnRoom(wxDataViewCtrl* list, std::function<void()> changed);
     // The headings of the list that need more than their columns' width,
     // as "heading: width < needed".
     static std::vector<std::string> CutHeadings(wxDataViewCtrl* list);

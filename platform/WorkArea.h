@@ -2,6 +2,8 @@
 // The display's work area (the screen less the desktop's panels) and the
 // placing of top-level windows inside it.
 
+#include "platform/WindowPlacement.h"
+
 #include <wx/gdicmn.h>
 
 class wxWindow;
@@ -15,3 +17,21 @@ wxRect WorkAreaOf(const wxWindow* window);
 // size stays. decorations: room kept below for a frame the window manager
 // has not drawn yet.
 void MoveInsideWorkArea(wxWindow* window, const wxPoint& position, int decorations = 0);
+
+// A top-level window's rectangle on the screen with the frame the window
+// manager draws around it: the place last given to it, and the frame's size
+// as the window manager drew it once the window is on the screen.
+wxRect FrameRectOf(const wxWindow* window);
+
+// Places `opened` beside `opener`, its left edge on the opener's right edge
+// and its top on the opener's top, both windows wholly inside the work area
+// (PlaceSideBySide): where the pair does not fit there, the opener moves with
+// it; `whole` is the side of the window that must stay whole where the screen
+// is too narrow for both. A resizable `opened` gives up width down to its
+// minimum before anything is left off the screen.
+void PlaceBeside(wxWindow* opener, wxWindow* opened, PairSide whole);
+
+// Shows `opened` beside `opener` as PlaceBeside places it: a window not yet
+// shown is placed first, so that it comes up there, and placed again with
+// its frame as the window manager drew it.
+void ShowBeside(wxWindow* opener, wxWindow* opened, PairSide whole);

@@ -174,7 +174,6 @@ bool CMainFrame::Create(wxDocManager* manager, const wxString& title, CDriveSess
     // a command's transfer begins.
     m_pDriveWork = std::make_unique<CWindowDriveWork>(this, [this] { m_pConnectCommands->FinishWatchdogPass(); });
 
-    Bind(wxEVT_SIZE, &CMainFrame::OnSize, this);
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
     // A click reaches the frame as the tree's message, a keyboard choice as
     // a selection change; OnTreeSelect refills once for both.
@@ -302,6 +301,15 @@ void CMainFrame::CreateStatusPanes()
         SetStatusPaneText(pane, "");
     SetStatusPaneText(kPaneLink, LoadResString(IDS_UNLINK));
     LayoutStatusPanes(GetClientSize().x);
+    // The frame's own size events stop at the docking manager (it keeps them
+    // from an MDI frame's client window), so the bar follows its own: it spans
+    // the frame's client width, at every resize, maximise by the window
+    // manager included.
+    if (wxStatusBar* bar = GetStatusBar())
+        bar->Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+            LayoutStatusPanes(event.GetSize().x);
+            event.Skip();
+        });
 }
 
 wxStatusBar* CMainFrame::OnCreateStatusBar(int number, long style, wxWindowID id, const wxString& name)
@@ -527,12 +535,6 @@ int CMainFrame::IsParamChangedByRow(int row) const
 {
     CD390View* view = GetActiveProjectView();
     return view ? view->IsParamChangedByRow(row) : 0;
-}
-
-void CMainFrame::OnSize(wxSizeEvent& event)
-{
-    LayoutStatusPanes(GetClientSize().x);
-    event.Skip();
 }
 
 void CMainFrame::OnClose(wxCloseEvent& event)

@@ -123,7 +123,6 @@ private:
     void CreateStatusPanes();
     void CreateDockBar();
 
-    void OnSize(wxSizeEvent& event);
     void OnClose(wxCloseEvent& event);
     void OnTreeSelChanged(wxDataViewEvent& event);
     void OnTreeSelectMessage(wxCommandEvent& event);

@@ -14,15 +14,13 @@
 #include <wx/printdlg.h>
 #include <wx/sizer.h>
 
+#include <array>
+
 namespace {
 
 constexpr const char* kTextExtension = ".txt";
 
-// The name column takes what the list's width leaves beside the code and the
-// two value columns.
-constexpr int kBesideName = 194;
-constexpr int kLeastNameWidth = 80;
-constexpr unsigned kNameColumn = 1;
+constexpr unsigned kColumnCount = 4;
 
 wxString Utf8(const std::string& text)
 {
@@ -96,10 +94,7 @@ CCompareDlg::CCompareDlg(wxWindow* parent, int mode, std::vector<GroupRec>& stor
 
     // The list has its width only once the window is laid out on the screen
     // (the dialog fit may widen it as it is shown), and the user may resize it.
-    m_pList->Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
-        event.Skip();
-        FitNameColumn();
-    });
+    CDialogTextFit::WatchColumnRoom(m_pList, [this] { FitColumns(); });
     Bind(wxEVT_BUTTON, &CCompareDlg::OnSaveButton, this, IDC_SAVE);
     Bind(wxEVT_BUTTON, &CCompareDlg::OnPrintButton, this, IDC_PRINT);
 }
@@ -111,33 +106,28 @@ void CCompareDlg::Rebuild(const CD390DocData& doc)
     // in the words of its two value columns.
     SetAccessibleName(m_pList, Utf8(LoadResString(CCompareList::HeadingAId(m_nMode)) + " with "
                                     + LoadResString(CCompareList::HeadingBId(m_nMode))));
-    const struct {
-        unsigned textId;
-        int width;
-    } columns[4] = {{IDS_CODE, 50},
-                    {IDS_PARAMETER_NAME, NameColumnWidth()},
-                    {CCompareList::HeadingAId(m_nMode), 70},
-                    {CCompareList::HeadingBId(m_nMode), 85}};
-    for (unsigned column = 0; column < 4; ++column)
-        m_pList->AppendTextColumn(Utf8(LoadResString(columns[column].textId)), column, wxDATAVIEW_CELL_INERT,
-                                  columns[column].width, wxALIGN_LEFT, wxDATAVIEW_COL_RESIZABLE);
-    // Each heading as wide as its label needs in the header's own font.
-    CDialogTextFit::FitHeadings(m_pList);
+    const unsigned headings[kColumnCount] = {IDS_CODE, IDS_PARAMETER_NAME, CCompareList::HeadingAId(m_nMode),
+                                             CCompareList::HeadingBId(m_nMode)};
+    for (unsigned column = 0; column < kColumnCount; ++column)
+        m_pList->AppendTextColumn(Utf8(LoadResString(headings[column])), column, wxDATAVIEW_CELL_INERT,
+                                  wxCOL_WIDTH_DEFAULT, wxALIGN_LEFT, wxDATAVIEW_COL_RESIZABLE);
+    FitColumns();
     FillDiffList(doc);
 }
 
-int CCompareDlg::NameColumnWidth() const
+void CCompareDlg::FitColumns()
 {
-    return std::max(m_pList->GetSize().x - kBesideName, kLeastNameWidth);
-}
-
-void CCompareDlg::FitNameColumn()
-{
-    if (m_pList->GetColumnCount() <= kNameColumn)
+    if (m_pList->GetColumnCount() != kColumnCount)
         return;
-    wxDataViewColumn* name = m_pList->GetColumn(kNameColumn);
-    if (name->GetWidth() != NameColumnWidth())
-        name->SetWidth(NameColumnWidth());
+    // Each heading as wide as its label needs in the header's own font.
+    std::array<int, kColumnCount> needs{};
+    for (unsigned column = 0; column < kColumnCount; ++column)
+        needs[column] = CDialogTextFit::HeadingNeed(m_pList->GetColumn(column));
+    const std::array<int, kColumnCount> widths =
+        CCompareList::ColumnWidths(m_pList->GetSize().x, CDialogTextFit::ColumnRoom(m_pList), needs);
+    for (unsigned column = 0; column < kColumnCount; ++column)
+        if (m_pList->GetColumn(column)->GetWidth() != widths[column])
+            m_pList->GetColumn(column)->SetWidth(widths[column]);
 }
 
 void CCompareDlg::FillDiffList(const CD390DocData& doc)

@@ -38,9 +38,8 @@ public:
     int m_nMode;
 
 private:
-    // The name column is the list's width less the other three columns'.
-    int NameColumnWidth() const;
-    void FitNameColumn();
+    // The columns' widths for the list's width and headings (ColumnWidths).
+    void FitColumns();
 
     std::vector<GroupRec>& m_store;
     void OnSaveButton(wxCommandEvent&) { OnSave(); }

@@ -190,3 +190,14 @@ std::vector<PrintItem> CCompareList::Page(int page, int width, int height) const
                          LoadResString(IDS_PAGE) + std::to_string(page)));
     return items;
 }
+
+std::array<int, 4> CCompareList::ColumnWidths(int listWidth, int room, const std::array<int, 4>& needs)
+{
+    constexpr int kBesideName = 194;
+    std::array<int, 4> widths = {50, listWidth - kBesideName, 70, 85};
+    for (std::size_t column = 0; column < widths.size(); ++column)
+        widths[column] = std::max(widths[column], needs[column]);
+    const int others = widths[0] + widths[2] + widths[3];
+    widths[1] = std::max(std::min(widths[1], room - others), needs[1]);
+    return widths;
+}

@@ -7,6 +7,7 @@
 #include "link/ParamGroupTables.h"
 #include "view/PrintLayout.h"
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,13 @@ public:
     std::vector<PrintItem> Page(int page, int width, int height) const;
     // Tahoma: title 90 bold, headings 70 bold, rows 70 regular, device units.
     static PrintFontChoice FontOf(PrintFont font);
+
+    // The widths of the list's four columns: code 50, name the list's width
+    // less 194, value A 70, value B 85, each at least what its heading needs
+    // (needs); the name column then gives up what the others take beyond
+    // room (the width the list shows its columns in), down to its own
+    // heading's need, so that the columns fit the list.
+    static std::array<int, 4> ColumnWidths(int listWidth, int room, const std::array<int, 4>& needs);
 
     int m_nMode = kCompareSetWithRead;
     std::vector<CompareRow> m_Rows;

@@ -1,6 +1,7 @@
 #include "controls/CJTreeCtrl.h"
 #include "platform/ResourceModule.h"
 #include "res/CommandIds.h"
+#include "shell/MainFrameLayout.h"
 #include "session/DriveSession.h"
 #include "tests/common/GuiTestSupport.h"
 #include "tests/common/PumpUntil.h"
@@ -14,6 +15,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -119,15 +123,24 @@ TEST(AppExit, QuietWithoutResourceModule)
 // Under a window manager the main window comes up as the user sees it:
 // shown, maximized, its toolbar across its width, and no complaint of the
 // toolkit on the way (the test main fails on any critical one).
-class MainWindowOnDesktop : public AppFixture {};
+class MainWindowOnDesktop : public AppFixture {
+protected:
+    // The program started; whether its main window came up maximized.
+    bool StartMaximized()
+    {
+        if (!Start())
+            return false;
+        // However loaded the machine, the window manager's maximise comes.
+        return PumpUntil([&] { return Frame().IsShownOnScreen() && Frame().IsMaximized(); }, 30000);
+    }
+};
 
 TEST_F(MainWindowOnDesktop, StartsMaximizedWithItsToolbarAcrossAndNoToolkitComplaint)
 {
     if (!WindowManagerRunning())
         GTEST_SKIP() << "needs a window manager";
-    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartMaximized());
     CMainFrame& frame = Frame();
-    EXPECT_TRUE(PumpUntil([&] { return frame.IsShownOnScreen() && frame.IsMaximized(); }, 5000));
     // The manager's border and the maximized size arrive after the window
     // shows; they are laid out too.
     PumpUntil(nullptr, 500);
@@ -138,4 +151,72 @@ TEST_F(MainWindowOnDesktop, StartsMaximizedWithItsToolbarAcrossAndNoToolkitCompl
     EXPECT_GE(toolbar->GetSize().y, toolbar->GetBestSize().y);
     const wxRect area = wxDisplay(static_cast<unsigned>(std::max(0, wxDisplay::GetFromWindow(&frame)))).GetClientArea();
     EXPECT_GT(frame.GetSize().x, area.width / 2) << "maximized";
+}
+
+// The status panes keep the fractions of the frame's width whatever gave it
+// that width: the window manager's maximise as the program starts, a restore,
+// a plain resize. Each pane starts where the ones before it end.
+TEST_F(MainWindowOnDesktop, StatusPanesFollowEveryWidthOfTheFrame)
+{
+    if (!WindowManagerRunning())
+        GTEST_SKIP() << "needs a window manager";
+    ASSERT_TRUE(StartMaximized());
+    CMainFrame& frame = Frame();
+    wxStatusBar* bar = frame.GetStatusBar();
+    ASSERT_NE(bar, nullptr);
+    // The panes as laid out for the frame's client width, as "start+width".
+    const auto shown = [&] {
+        std::string panes;
+        for (int pane = 0; pane < 5; ++pane) {
+            wxRect rect;
+            bar->GetFieldRect(pane, rect);
+            panes += std::to_string(rect.x) + "+" + std::to_string(rect.width) + " ";
+        }
+        return panes;
+    };
+    const auto starts = [&] {
+        std::vector<int> at;
+        for (int pane = 0; pane < 5; ++pane) {
+            wxRect rect;
+            bar->GetFieldRect(pane, rect);
+            at.push_back(rect.x);
+        }
+        return at;
+    };
+    const auto wanted = [&] {
+        std::vector<int> at;
+        int start = starts().front();
+        for (int width : StatusPaneWidths(frame.GetClientSize().x)) {
+            at.push_back(start);
+            start += width;
+        }
+        return at;
+    };
+    const wxRect area = wxDisplay(static_cast<unsigned>(std::max(0, wxDisplay::GetFromWindow(&frame)))).GetClientArea();
+    const struct {
+        const char* how;
+        std::function<void()> change;
+    } changes[] = {
+        {"maximised by the window manager", [] {}},
+        {"restored", [&] { frame.Maximize(false); }},
+        {"resized", [&] { frame.SetSize(area.width * 3 / 5, area.height * 3 / 5); }},
+        {"maximised again", [&] { frame.Maximize(true); }},
+    };
+    int previousWidth = -1;
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.how);
+        change.change();
+        // The new width arrives from the window manager, the panes after it.
+        PumpUntil([&] { return frame.GetClientSize().x != previousWidth && starts() == wanted(); }, 30000);
+        PumpUntil(nullptr, 200);
+        const int width = frame.GetClientSize().x;
+        EXPECT_NE(width, previousWidth) << "the frame's width changed";
+        EXPECT_EQ(bar->GetSize().x, width) << "the bar spans the frame";
+        EXPECT_EQ(starts(), wanted()) << "client width " << width << ", panes " << shown();
+        wxRect last;
+        bar->GetFieldRect(4, last);
+        EXPECT_LE(last.GetRight(), width) << shown();
+        previousWidth = width;
+    }
+    std::printf("status panes at %d px: %s\n", frame.GetClientSize().x, shown().c_str());
 }

@@ -420,7 +420,7 @@ TEST_F(MessagesAfterTheViewTest, TheEndOfAutoRefreshIsToldWithTheCommandUnchecke
     m_drive->SetSilent(kStation, false);
 }
 
-TEST_F(MessagesAfterTheViewTest, CompareNameColumnIsTheListsWidthLessTheOtherColumns)
+TEST_F(MessagesAfterTheViewTest, CompareNameColumnIsTheListsRoomLessTheOtherColumns)
 {
     // Differences of every group: factory default against set value.
     for (std::size_t g = 0; g < Doc()->m_Groups.size(); ++g)
@@ -434,9 +434,16 @@ TEST_F(MessagesAfterTheViewTest, CompareNameColumnIsTheListsWidthLessTheOtherCol
     CCompareDlg* dialog = View()->GetCompareCommand()->GetDialog();
     ASSERT_NE(dialog, nullptr);
     wxDataViewCtrl* list = dialog->GetList();
-    auto nameWidthFollows = [&] { return list->GetColumn(1)->GetWidth() == list->GetSize().x - 194; };
+    // The list's width less 194 overruns the list: the name column takes
+    // what the other three leave of the room the list shows them in.
+    const auto leftForName = [&] {
+        const int room = gtk_widget_get_allocated_width(list->GtkGetTreeView());
+        return std::min(list->GetSize().x - 194, room - list->GetColumn(0)->GetWidth() -
+                                                     list->GetColumn(2)->GetWidth() - list->GetColumn(3)->GetWidth());
+    };
+    auto nameWidthFollows = [&] { return list->GetColumn(1)->GetWidth() == leftForName(); };
     PumpUntil(nameWidthFollows, 2000);
-    EXPECT_EQ(list->GetColumn(1)->GetWidth(), list->GetSize().x - 194) << "list " << list->GetSize().x;
+    EXPECT_EQ(list->GetColumn(1)->GetWidth(), leftForName()) << "list " << list->GetSize().x;
 
     // The longest name of the list fits its column.
     const CCompareList& rows = dialog->GetCompareList();
@@ -457,7 +464,7 @@ TEST_F(MessagesAfterTheViewTest, CompareNameColumnIsTheListsWidthLessTheOtherCol
     const wxSize size = dialog->GetSize();
     dialog->SetSize(size.x + 120, size.y);
     PumpUntil([&] { return list->GetSize().x > size.x - 40 && nameWidthFollows(); }, 2000);
-    EXPECT_EQ(list->GetColumn(1)->GetWidth(), list->GetSize().x - 194);
+    EXPECT_EQ(list->GetColumn(1)->GetWidth(), leftForName());
     dialog->Hide();
 }
 

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -246,4 +247,30 @@ TEST_F(CompareListTest, ItemsTheDriveDoesNotHoldAreNoDifferences)
     EXPECT_EQ(codes(kCompareDefaultWithRead, &newDrive), "14-74 ");
     // Default against set reads no drive: every item counts.
     EXPECT_EQ(codes(kCompareDefaultWithSet, &oldDrive), "14-20 14-74 ");
+}
+
+TEST(CompareColumns, TheNameColumnGivesUpWhatTheHeadingsAndTheListNeed)
+{
+    const struct {
+        const char* why;
+        int listWidth;
+        int room;
+        std::array<int, 4> needs;
+        std::array<int, 4> expected;
+    } cases[] = {
+        {"headings that fit and room for the given widths: the widths as given", 700, 711, {30, 100, 50, 60},
+         {50, 506, 70, 85}},
+        {"the given widths overrun the list by 11 and its border by 2: the name column gives 13 up", 634, 632,
+         {30, 100, 50, 60}, {50, 427, 70, 85}},
+        {"wider headings take their need, the name column gives it up", 634, 632, {53, 126, 70, 99},
+         {53, 410, 70, 99}},
+        {"a list too narrow for all: the name heading is not cut either", 300, 298, {53, 126, 70, 99},
+         {53, 126, 70, 99}},
+        {"the name column never grows beyond the list's width less 194", 634, 900, {30, 100, 50, 60},
+         {50, 440, 70, 85}},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.why);
+        EXPECT_EQ(CCompareList::ColumnWidths(entry.listWidth, entry.room, entry.needs), entry.expected);
+    }
 }

@@ -23,7 +23,10 @@
 #include "view/ViewAutoRefresh.h"
 
 #include <wx/dcps.h>
+#include <wx/dataview.h>
 #include <wx/radiobut.h>
+
+#include <gtk/gtk.h>
 
 #include <chrono>
 #include <filesystem>
@@ -401,6 +404,88 @@ TEST_F(RefreshGuiTest, CompareWindowListsSavesAndPrints)
     for (const char* shown : {"(Parameter Setting List)", "(Page:1)", "(Page:2)"})
         EXPECT_NE(output.find(shown), std::string::npos) << shown;
     EXPECT_TRUE(m_messages.Texts().empty());
+}
+
+// Compare's window in each mode, rows enough to scroll where set values
+// differ: every heading
+// is shown whole (its text in the heading's font, and all that the toolkit
+// draws around it) and the four columns fit the list, nothing to scroll
+// sideways; the name column has the list's width less 194 where that fits,
+// else what the others leave. A wider window gives the name column the room.
+TEST_F(RefreshGuiTest, CompareHeadingsAreWholeAndTheColumnsFitTheListInEveryMode)
+{
+    StartConnected();
+    for (std::size_t g = 0; g < Doc()->m_Groups.size(); ++g)
+        for (std::size_t i = 0; i < Doc()->m_Groups[g].m_Params.size(); ++i)
+            if (Doc()->m_Defined[g][i]) {
+                ParamRec& param = Doc()->m_Groups[g].m_Params[i];
+                param.m_strValue = param.m_strFactory + "x";
+            }
+    CCompareDlg* dialog = nullptr;
+    // What does not fit, as text; empty when everything does.
+    const auto unfit = [&](const std::string& when) {
+        wxDataViewCtrl* list = dialog->GetList();
+        GtkTreeView* tree = GTK_TREE_VIEW(list->GtkGetTreeView());
+        const int room = gtk_widget_get_allocated_width(GTK_WIDGET(tree));
+        std::string faults;
+        int total = 0;
+        int others = 0;
+        wxFont heading = list->GetFont();
+        heading.SetWeight(wxFONTWEIGHT_BOLD); // wider than the rows' weight, whichever the theme draws
+        for (unsigned c = 0; c < list->GetColumnCount(); ++c) {
+            GtkTreeViewColumn* column = gtk_tree_view_get_column(tree, static_cast<int>(c));
+            const std::string title = gtk_tree_view_column_get_title(column);
+            GtkWidget* button = gtk_tree_view_column_get_button(column);
+            int minimum = 0;
+            int natural = 0;
+            gtk_widget_get_preferred_width(button, &minimum, &natural);
+            const int shown = gtk_widget_get_allocated_width(button);
+            const int text = list->GetTextExtent(wxString::FromUTF8(title)).x;
+            int boldText = 0;
+            dialog->GetTextExtent(wxString::FromUTF8(title), &boldText, nullptr, nullptr, nullptr, &heading);
+            const int width = gtk_tree_view_column_get_width(column);
+            if (shown < natural || width < std::max(text, boldText))
+                faults += when + ": \"" + title + "\" is " + std::to_string(width) + " wide (button " +
+                          std::to_string(shown) + "), needs " + std::to_string(natural) + " (text " +
+                          std::to_string(std::max(text, boldText)) + "); ";
+            total += width;
+            if (c != 1)
+                others += width;
+        }
+        GtkAdjustment* sideways = gtk_scrolled_window_get_hadjustment(GTK_SCROLLED_WINDOW(list->GetHandle()));
+        if (total > room || gtk_adjustment_get_upper(sideways) > gtk_adjustment_get_page_size(sideways))
+            faults += when + ": columns " + std::to_string(total) + " wide in a room of " + std::to_string(room) +
+                      "; ";
+        const int name = gtk_tree_view_column_get_width(gtk_tree_view_get_column(tree, 1));
+        const int expected = std::min(list->GetSize().x - 194, room - others);
+        if (name != expected)
+            faults += when + ": the name column is " + std::to_string(name) + " wide, not " +
+                      std::to_string(expected) + "; ";
+        return faults;
+    };
+    for (int mode : {kCompareDefaultWithSet, kCompareDefaultWithRead, kCompareSetWithRead}) {
+        SCOPED_TRACE("mode " + std::to_string(mode));
+        m_mode = mode;
+        Command(ID_COMPARE);
+        dialog = View()->GetCompareCommand()->GetDialog();
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_TRUE(dialog->IsShown());
+        if (mode != kCompareDefaultWithRead) { // the drive holds the factory defaults
+            ASSERT_GT(dialog->GetCompareList().m_Rows.size(), 40u);
+        }
+        const std::string when = "mode " + std::to_string(mode);
+        RunUntil([&] { return dialog->IsShownOnScreen() && unfit(when).empty(); });
+        EXPECT_EQ(unfit(when), "");
+        if (mode == kCompareSetWithRead) {
+            const int name = dialog->GetList()->GetColumn(1)->GetWidth();
+            const wxSize size = dialog->GetSize();
+            dialog->SetSize(size.x + 120, size.y);
+            RunUntil([&] { return dialog->GetList()->GetColumn(1)->GetWidth() > name && unfit("wider").empty(); });
+            EXPECT_EQ(unfit("wider"), "");
+            EXPECT_GT(dialog->GetList()->GetColumn(1)->GetWidth(), name);
+        }
+        dialog->Hide();
+    }
 }
 
 TEST_F(RefreshGuiTest, CancelOrAFailedReadLeaveAnOpenCompareWindowAsItWas)
