@@ -59,10 +59,13 @@ protected:
             PumpUntil([&] { return opener->IsShownOnScreen() && FrameOnScreen(opener).width > 0; }, 30000);
             const wxRect area = wxDisplay(0u).GetClientArea();
             const wxRect before = FrameOnScreen(opener);
-            if (start == Start::FarCorner)
-                opener->Move(area.GetRight() + 1 - before.width, area.GetBottom() + 1 - before.height);
-            else
-                opener->Move(area.x + 10, area.y + 10);
+            const wxPoint target = start == Start::FarCorner
+                                       ? wxPoint(area.GetRight() + 1 - before.width, area.GetBottom() + 1 - before.height)
+                                       : wxPoint(area.x + 10, area.y + 10);
+            opener->Move(target);
+            // Until the window manager has carried the move out: before that,
+            // the frame and the window both still stand where they were.
+            PumpUntil([&] { return FrameOnScreen(opener).GetPosition() == target; }, 30000);
             PumpUntil([&] { return FrameOnScreen(opener).GetPosition() == opener->GetScreenPosition(); }, 30000);
             const wxRect asked = FrameOnScreen(opener);
             wxWindow* pressed = opener->FindWindow(button);

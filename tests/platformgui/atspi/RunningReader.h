@@ -38,8 +38,8 @@ public:
     RunningReader() : m_stop(wxFileName::CreateTempFileName("d390-listen").utf8_string())
     {
         wxRemoveFile(wxString::FromUTF8(m_stop));
-        // The bridge's complaints of the gone windows of earlier steps.
-        SetExpectedToolkitCritical(IsBridgeComplaintOfAGoneObject);
+        // What GTK asks of a notebook page it has just taken out.
+        SetExpectedToolkitCritical(IsComplaintOfALeavingNotebookPage);
         m_process->Redirect();
         const wxString command = wxString::Format("/usr/bin/python3 -B %s/platformgui/atspi/listen_names.py %ld %s",
                                                   D390_TEST_SOURCE_DIR, static_cast<long>(getpid()),
