@@ -15,6 +15,7 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/weakref.h>
 
 #include <gtk/gtk.h>
 
@@ -399,6 +400,12 @@ int OpenParamGroupEditor(wxWindow* parent, const EditorLinks& links, int group, 
     }
     int result = wxID_CANCEL;
     editor->m_pResult = &result;
-    RunModalToMainFrame(editor, parent);
+    // Every Enter has its Exit, whichever road closed the editor, while the
+    // editor still exists: whoever keeps a list of running dialogs drops it.
+    wxWeakRef<CParamGroupDlg> entered = editor;
+    RunModalToMainFrame(editor, parent, [&entered] {
+        if (entered)
+            wxModalDialogHook::CallExit(entered.get());
+    });
     return result;
 }

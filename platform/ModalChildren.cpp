@@ -1,8 +1,9 @@
 #include "platform/ModalChildren.h"
 
+#include "platform/RunningModals.h"
+
 #include <wx/app.h>
 #include <wx/dialog.h>
-#include <wx/modalhook.h>
 #include <wx/weakref.h>
 #include <wx/window.h>
 
@@ -20,39 +21,6 @@ bool OwnedBy(const wxWindow* dialog, const wxWindow* window)
     return false;
 }
 
-// Every dialog whose modal loop runs, in the order they were shown. Some of
-// the toolkit's dialogs (the file chooser) are neither among their parent's
-// children nor among the top-level windows: the modal hook sees them all.
-class CRunningModals : public wxModalDialogHook {
-public:
-    CRunningModals() { Register(); }
-    ~CRunningModals() override { Unregister(); }
-    CRunningModals(const CRunningModals&) = delete;
-    CRunningModals& operator=(const CRunningModals&) = delete;
-
-    const std::vector<wxDialog*>& Dialogs() const { return m_dialogs; }
-
-private:
-    int Enter(wxDialog* dialog) override
-    {
-        // Entered once by the file chooser's own ShowModal and once more by
-        // the dialog's it calls.
-        m_dialogs.push_back(dialog);
-        return wxID_NONE;
-    }
-    void Exit(wxDialog* dialog) override
-    {
-        auto it = std::find(m_dialogs.rbegin(), m_dialogs.rend(), dialog);
-        if (it != m_dialogs.rend())
-            m_dialogs.erase(std::next(it).base());
-    }
-
-    std::vector<wxDialog*> m_dialogs;
-};
-
-// From the program's start, before any dialog is shown.
-CRunningModals g_running;
-
 // The nested loops of windows' own that are no dialogs, innermost last.
 std::vector<CNestedLoopOf*> g_loops;
 
@@ -68,7 +36,7 @@ void CollectNestedLoops(wxWindow* window, std::vector<CNestedLoopOf*>& loops)
 // already ended counts until its loop has returned.
 void CollectRunningModals(wxWindow* window, std::vector<wxDialog*>& modals)
 {
-    const std::vector<wxDialog*>& running = g_running.Dialogs();
+    const std::vector<wxDialog*> running = RunningModalDialogs();
     for (auto it = running.rbegin(); it != running.rend(); ++it)
         if (OwnedBy(*it, window) && std::find(modals.begin(), modals.end(), *it) == modals.end())
             modals.push_back(*it);

@@ -169,7 +169,7 @@ void RunModalWhileAllDisabled(const std::function<bool()>& busy)
     RunLoopWhile(busy);
 }
 
-void RunModalToMainFrame(wxWindow* window, wxWindow* parent)
+void RunModalToMainFrame(wxWindow* window, wxWindow* parent, const std::function<void()>& closed)
 {
     if (!window)
         return;
@@ -192,6 +192,8 @@ void RunModalToMainFrame(wxWindow* window, wxWindow* parent)
 
     if (frameWasEnabled)
         frame->Enable();
+    if (closed)
+        closed();
     if (window) {
         // Gone now, as a stack object would be, also when it destroyed itself:
         // the idle time that would delete it may come after its parent went.

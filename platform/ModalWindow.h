@@ -12,8 +12,10 @@ class wxWindow;
 // window modeless and runs a nested event loop until window is closed (hidden
 // or destroyed). The main frame is enabled again and the window, if it still
 // exists, is destroyed before this returns, as a dialog on the caller's stack
-// would be. The window must have been created on the heap.
-void RunModalToMainFrame(wxWindow* window, wxWindow* parent = nullptr);
+// would be. The window must have been created on the heap. closed, when
+// given, runs once the loop has ended and the main frame takes input again,
+// while the window (unless it destroyed itself) still exists.
+void RunModalToMainFrame(wxWindow* window, wxWindow* parent = nullptr, const std::function<void()>& closed = {});
 
 // Waits with the main frame disabled (parent, else the application's top
 // window) while busy() is true, the window thread handling events meanwhile:

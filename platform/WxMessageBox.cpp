@@ -1,5 +1,6 @@
 #include "platform/WxMessageBox.h"
 
+#include "platform/BoxOwnerCloseBox.h"
 #include "platform/FocusReturn.h"
 #include "platform/MessageBox.h"
 
@@ -149,6 +150,9 @@ int ShowWxMessage(const std::string& text, unsigned type)
     case MB_ICONINFORMATION: style |= wxICON_INFORMATION; break;
     default: break;
     }
+    // Above every window of the program: a live window's box must not open
+    // behind a sibling its owner keeps above itself (the recorder).
+    style |= wxSTAY_ON_TOP;
     wxWindow* owner = nullptr;
     if (g_ownerScope) {
         owner = ScopedOwner(*g_ownerScope);
@@ -177,10 +181,16 @@ int ShowWxMessage(const std::string& text, unsigned type)
         // What runs in the box's nested loop is not the scope's: a box
         // another window raises there is that window's.
         CMessageBoxOwner::Impl* scope = std::exchange(g_ownerScope, nullptr);
-        const int shown = dialog.ShowModal();
+        int shown = wxID_CANCEL;
+        {
+            CBoxOwnerCloseBox closeBox;
+            shown = dialog.ShowModal();
+        }
         g_ownerScope = scope;
-        if (watch.OwnerClosed())
+        if (watch.OwnerClosed()) {
+            g_boxReturnFocus = outerFocus;
             return DismissedAnswer(type);
+        }
         switch (shown) {
         case wxID_YES: answer = IDYES; break;
         case wxID_NO: answer = IDNO; break;

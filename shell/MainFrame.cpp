@@ -20,6 +20,7 @@
 #include "platform/MessageBox.h"
 #include "platform/ModalWindow.h"
 #include "platform/ResourceModule.h"
+#include "platform/RunningModals.h"
 #include "res/CommandIds.h"
 #include "res/StringIds.h"
 #include "session/DriveSession.h"
@@ -40,7 +41,6 @@
 #include <wx/accel.h>
 #include <wx/aui/floatpane.h>
 #include <wx/dialog.h>
-#include <wx/modalhook.h>
 #include <wx/filename.h>
 #include <wx/notebook.h>
 #include <wx/printdlg.h>
@@ -93,57 +93,6 @@ gboolean OnDeleteEventEmission(GSignalInvocationHint*, guint count, const GValue
         frame->Close();
     return TRUE; // stays installed
 }
-
-// A modal dialog (ours or the toolkit's) leaves the desktop's focus nowhere
-// once it closes where no window manager gives it back: the frame takes it.
-class CModalEndFocus : public wxModalDialogHook {
-public:
-    explicit CModalEndFocus(std::function<void()> ended) : m_ended(std::move(ended)) {}
-
-    // A modal dialog is open: entered and not yet gone (a window run modal
-    // by hand is entered without being exited).
-    bool AnyOpen()
-    {
-        m_open.erase(std::remove_if(m_open.begin(), m_open.end(), [](const OpenDialog& open) { return !open.dialog; }),
-                     m_open.end());
-        return !m_open.empty();
-    }
-
-protected:
-    int Enter(wxDialog* dialog) override
-    {
-        m_open.push_back({dialog, wxWindow::FindFocus()});
-        return wxID_NONE;
-    }
-    void Exit(wxDialog* dialog) override
-    {
-        wxWeakRef<wxWindow> focus;
-        for (auto open = m_open.begin(); open != m_open.end();)
-            if (!open->dialog || open->dialog.get() == dialog) {
-                if (open->dialog)
-                    focus = open->focus;
-                open = m_open.erase(open);
-            } else {
-                ++open;
-            }
-        // The control that had the focus gets it back once its window takes
-        // input again: the toolkit would hand it to the window's first
-        // control (an editor's tab strip), and a message box shown next
-        // would give the focus back to that.
-        if (focus && wxGetTopLevelParent(focus) != dialog)
-            ReturnFocusTo(focus);
-        m_ended();
-    }
-
-private:
-    // An open dialog and the control that had the focus when it opened.
-    struct OpenDialog {
-        wxWeakRef<wxDialog> dialog;
-        wxWeakRef<wxWindow> focus;
-    };
-    std::vector<OpenDialog> m_open;
-    std::function<void()> m_ended;
-};
 
 wxString ProjectFileFilter()
 {
@@ -213,11 +162,18 @@ bool CMainFrame::Create(wxDocManager* manager, const wxString& title, CDriveSess
     Bind(wxEVT_MENU, &CMainFrame::OnNextPane, this, ID_PREV_PANE);
     Bind(wxEVT_CHAR_HOOK, &CMainFrame::OnCharHook, this);
     Bind(wxEVT_CHILD_FOCUS, &CMainFrame::OnChildFocus, this);
-    m_pModalEnd = std::make_unique<CModalEndFocus>([this] {
+    // A modal dialog (ours or the toolkit's) leaves the desktop's focus
+    // nowhere once it closes where no window manager gives it back.
+    m_pModalEnd = std::make_unique<CModalEndListener>([this](wxDialog* dialog, wxWindow* focus) {
+        // The control that had the focus gets it back once its window takes
+        // input again: the toolkit would hand it to the window's first
+        // control (an editor's tab strip), and a message box shown next
+        // would give the focus back to that.
+        if (focus && wxGetTopLevelParent(focus) != dialog)
+            ReturnFocusTo(focus);
         if (!m_bDestroying)
             CallAfter([this] { RestoreFocus(); });
     });
-    m_pModalEnd->Register();
     m_nDeleteSignal = g_signal_lookup("delete-event", GTK_TYPE_WIDGET);
     m_nDeleteHook = g_signal_add_emission_hook(m_nDeleteSignal, 0, OnDeleteEventEmission, this, nullptr);
     // The menus carry the other accelerators in their texts; the edit keys
@@ -230,8 +186,7 @@ bool CMainFrame::Create(wxDocManager* manager, const wxString& title, CDriveSess
 CMainFrame::~CMainFrame()
 {
     m_bDestroying = true;
-    if (m_pModalEnd)
-        m_pModalEnd->Unregister();
+    m_pModalEnd.reset();
     if (m_nDeleteHook)
         g_signal_remove_emission_hook(m_nDeleteSignal, m_nDeleteHook);
     m_wndDockManager.UnInit();
@@ -866,7 +821,7 @@ bool CMainFrame::Enable(bool enable)
 void CMainFrame::RestoreFocus()
 {
     // A modal dialog still open (one closed over another) keeps the focus.
-    if (!IsEnabled() || !IsShown() || IsBeingDeleted() || static_cast<CModalEndFocus&>(*m_pModalEnd).AnyOpen())
+    if (!IsEnabled() || !IsShown() || IsBeingDeleted() || AnyModalDialogRunning())
         return;
     wxWindow* control = m_pLastFocus.get();
     if (!control || !control->IsShownOnScreen())

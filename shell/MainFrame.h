@@ -28,7 +28,7 @@ class CProgressDlg;
 class CWindowDriveWork;
 class wxDataViewCtrl;
 class wxDataViewEvent;
-class wxModalDialogHook;
+class CModalEndListener;
 class wxNotebook;
 
 class CMainFrame : public wxDocMDIParentFrame, public CFrameWindows {
@@ -173,7 +173,7 @@ private:
     // The tree or list that had the focus last.
     wxWeakRef<wxWindow> m_pLastFocus;
     // Gives the focus back when a modal dialog has closed.
-    std::unique_ptr<wxModalDialogHook> m_pModalEnd;
+    std::unique_ptr<CModalEndListener> m_pModalEnd;
     // The hook that takes the desktop's close request while disabled.
     unsigned m_nDeleteSignal = 0;
     unsigned long m_nDeleteHook = 0;

@@ -17,6 +17,7 @@
 #include "shell/ConnectCommands.h"
 #include "session/DriveWork.h"
 #include "tests/common/PumpUntil.h"
+#include "tests/common/TimerScript.h"
 
 #include <wx/notebook.h>
 #include <wx/timer.h>
@@ -221,36 +222,6 @@ void CloseBox(wxWindow* window)
     gdk_event_free(close);
 }
 
-// Steps run one a tick of a 10 ms timer; a step returns true when it is done.
-class Script {
-public:
-    explicit Script(std::vector<std::function<bool()>> steps) : m_steps(std::move(steps))
-    {
-        m_timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { OnTick(); });
-        m_timer.Start(10);
-    }
-    ~Script() { m_timer.Stop(); }
-    bool Finished() const { return m_next == m_steps.size(); }
-    std::size_t Reached() const { return m_next; }
-
-private:
-    void OnTick()
-    {
-        // A step may wait in a loop of its own: no step begins meanwhile.
-        if (m_inStep || Finished())
-            return;
-        m_inStep = true;
-        if (m_steps[m_next]())
-            ++m_next;
-        m_inStep = false;
-    }
-
-    std::vector<std::function<bool()>> m_steps;
-    std::size_t m_next = 0;
-    bool m_inStep = false;
-    wxTimer m_timer;
-};
-
 // The editor of group 00 open for real (as the main frame runs it) on the
 // program connected to stations 1, 2 and 3, where 2 and 3 fall silent: a
 // watchdog pass takes their two time-outs while the editor's command waits.
@@ -345,7 +316,7 @@ protected:
             return !IsDriveTransferActive() &&
                    (!editor || !editor->IsShown() || std::find(texts.begin(), texts.end(), written) != texts.end());
         };
-        Script script({
+        TimerScript script({
             // The editor on the screen, on 00-14's tab.
             [&] {
                 if (!m_editor || !m_editor->IsShownOnScreen())

@@ -1,0 +1,461 @@
+// The live windows in the order a user opens them: a group editor opened and
+// ended (Cancel or OK) as the main frame runs it, then a live window opened
+// from the Monitor menu against the simulated drive and closed by its
+// button, the desktop's close request or Esc. The list of running dialogs
+// that a closing live window walks must not name the freed editor (the
+// address sanitizer names a read of it). On a desktop, the boxes of a live
+// window come above every window of the program, and the close box of a
+// window whose box is up closes the window and the box.
+
+#include "tests/session/ConnectTestSupport.h"
+#include "tests/shellgui/MainWindowFixture.h"
+
+#include "monitor/GraphDlg.h"
+#include "monitor/KeyPadDlg.h"
+#include "monitor/MonitorControlDlg.h"
+#include "monitor/MonitorStatusDlg.h"
+#include "platform/RunningModals.h"
+#include "platform/WxMessageBox.h"
+#include "tests/common/DesktopInput.h"
+#include "tests/common/TimerScript.h"
+
+#include <wx/msgdlg.h>
+#include <wx/timer.h>
+#include <wx/toplevel.h>
+#include <wx/weakref.h>
+
+#include <fstream>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kStation = 1;
+constexpr std::uint32_t kModel = 0x11004B5;
+
+template <typename Window>
+Window* FindShown()
+{
+    for (wxWindowList::compatibility_iterator node = wxTopLevelWindows.GetFirst(); node; node = node->GetNext())
+        if (auto* window = dynamic_cast<Window*>(node->GetData());
+            window && window->IsShown() && !window->IsBeingDeleted())
+            return window;
+    return nullptr;
+}
+
+// The top-level widgets whose map the X server has reported (and not yet
+// their unmap). A window hidden before that report comes is shown again by
+// the toolkit's binding when it comes: a close is sent only after it.
+std::set<GtkWidget*> g_mapped;
+
+gboolean OnMapEvent(GSignalInvocationHint* hint, guint, const GValue* params, gpointer mapped)
+{
+    auto* widget = static_cast<GtkWidget*>(g_value_get_object(&params[0]));
+    if (GTK_IS_WINDOW(widget)) {
+        if (GPOINTER_TO_INT(mapped))
+            g_mapped.insert(widget);
+        else
+            g_mapped.erase(widget);
+    }
+    (void)hint;
+    return TRUE;
+}
+
+void WatchMaps()
+{
+    static const bool installed = [] {
+        g_signal_add_emission_hook(g_signal_lookup("map-event", GTK_TYPE_WIDGET), 0, OnMapEvent, GINT_TO_POINTER(1), nullptr);
+        g_signal_add_emission_hook(g_signal_lookup("unmap-event", GTK_TYPE_WIDGET), 0, OnMapEvent, GINT_TO_POINTER(0), nullptr);
+        return true;
+    }();
+    (void)installed;
+}
+
+bool OnScreen(wxWindow* window)
+{
+    return window && window->IsShownOnScreen() && g_mapped.count(window->GetHandle()) > 0;
+}
+
+void ClickButton(wxWindow* window, int id)
+{
+    wxWindow* button = window->FindWindow(id);
+    ASSERT_NE(button, nullptr) << id;
+    wxCommandEvent click(wxEVT_BUTTON, id);
+    click.SetEventObject(button);
+    button->GetEventHandler()->ProcessEvent(click);
+}
+
+// The live windows a case has opened.
+struct Opened {
+    wxWeakRef<wxWindow> keypad, control, status, graph;
+};
+
+// A live window of the Monitor menu, the windows it opens itself, and the
+// one that is closed.
+struct LiveCase {
+    const char* name;
+    int command;
+    std::function<void(Opened&)> openSiblings;
+    std::function<wxWindow*(Opened&)> target;
+    int button;      // 0: the window has none that closes it
+    bool escCloses;  // the recorder's Esc is its chart's
+};
+
+void OpenStatusAndRecorder(Opened& opened)
+{
+    auto* control = static_cast<CMonitorControlDlg*>(opened.control.get());
+    ClickButton(control, CMonitorControlDlg::IDC_SHOW_STATUS);
+    ClickButton(control, CMonitorControlDlg::IDC_GRAPH);
+    opened.status = control->GetStatusWindow();
+    opened.graph = control->GetGraphWindow();
+}
+
+std::vector<LiveCase> LiveCases()
+{
+    auto none = [](Opened&) {};
+    return {
+        { "the recorder", ID_GRAPH_WATCH, none, [](Opened& o) { return o.graph.get(); }, 0, false },
+        { "the control window with its status monitor and recorder", ID_MONITOR_CONTROL, OpenStatusAndRecorder,
+            [](Opened& o) { return o.control.get(); }, wxID_CANCEL, true },
+        { "the control window's recorder", ID_MONITOR_CONTROL, OpenStatusAndRecorder,
+            [](Opened& o) { return o.graph.get(); }, 0, false },
+        { "the control window's status monitor", ID_MONITOR_CONTROL, OpenStatusAndRecorder,
+            [](Opened& o) { return o.status.get(); }, wxID_CANCEL, true },
+        { "the status monitor", ID_MONITOR_STATUS, none, [](Opened& o) { return o.status.get(); }, wxID_CANCEL, true },
+        { "the keypad", ID_KEYPAD, none, [](Opened& o) { return o.keypad.get(); }, wxID_CLOSE, true },
+    };
+}
+
+enum class Road { Button, CloseBox, Escape };
+
+const char* RoadName(Road road)
+{
+    switch (road) {
+    case Road::Button: return "its button";
+    case Road::CloseBox: return "the desktop's close request";
+    case Road::Escape: return "Esc";
+    }
+    return "";
+}
+
+class LiveWindowsAfterTheEditorTest : public MainWindowFixture {
+protected:
+    void SetUp() override
+    {
+        MainWindowFixture::SetUp();
+        m_drive = StartDrive(DriveConfig({ kStation }, kModel, 1093));
+        std::ofstream(m_home + "curfile.ini", std::ios::binary)
+            << "2\n" + m_drive->GetPtyPath() + "\n19200\n802\n1\n0\n";
+        m_answer = [](wxDialog* dialog) -> int {
+            // The editor and the program's boxes are run for real.
+            if (dynamic_cast<CParamGroupDlg*>(dialog) || dynamic_cast<wxMessageDialog*>(dialog))
+                return wxID_NONE;
+            Click(dialog, wxID_OK);
+            return dialog->GetReturnCode();
+        };
+    }
+    void TearDown() override
+    {
+        MainWindowFixture::TearDown();
+        ResetCommSettings();
+        if (m_drive)
+            m_drive->Stop();
+    }
+
+    bool StartConnectedWithProject()
+    {
+        WatchMaps();
+        StartWithProject();
+        Frame().Show();
+        PumpUntil([this] { return Frame().IsShownOnScreen(); });
+        return Frame().Session().m_bConnected == 1 && View() != nullptr;
+    }
+
+    // Group 00's editor opened from the menu and ended by its Cancel or OK
+    // once it is on screen.
+    void OpenAndEndTheEditor(int button)
+    {
+        bool ended = false;
+        TimerScript script({
+            [] { return FindShown<CParamGroupDlg>() && FindShown<CParamGroupDlg>()->IsShownOnScreen(); },
+            [&] {
+                ClickButton(FindShown<CParamGroupDlg>(), button);
+                ended = true;
+                return true;
+            },
+        });
+        Command(ID_GROUP_00);
+        EXPECT_TRUE(ended) << "the editor came up";
+        EXPECT_EQ(FindShown<CParamGroupDlg>(), nullptr);
+        EXPECT_TRUE(RunningModalDialogs().empty()) << "the editor left the list of running dialogs";
+    }
+
+    // Runs the case's window modal to the main frame, opens its siblings,
+    // and once all are on screen runs close(target).
+    void RunLiveWindow(const LiveCase& live, const std::function<void(wxWindow*)>& close, Opened& opened)
+    {
+        bool closed = false;
+        TimerScript script({
+            [&] {
+                opened.keypad = FindShown<CKeyPadDlg>();
+                opened.control = FindShown<CMonitorControlDlg>();
+                opened.status = FindShown<CMonitorStatusDlg>();
+                opened.graph = FindShown<CGraphDlg>();
+                wxWindow* top = opened.keypad ? opened.keypad.get()
+                    : opened.control           ? opened.control.get()
+                    : opened.status            ? opened.status.get()
+                                               : opened.graph.get();
+                return OnScreen(top);
+            },
+            [&] {
+                live.openSiblings(opened);
+                return true;
+            },
+            [&] {
+                wxWindow* target = live.target(opened);
+                for (wxWindow* window : { opened.keypad.get(), opened.control.get(), opened.status.get(), opened.graph.get() })
+                    if (window && !OnScreen(window))
+                        return false;
+                if (!target)
+                    return false;
+                m_target = target;
+                close(target);
+                closed = true;
+                return true;
+            },
+            // A sibling closed alone: the window run modal is closed after it.
+            [&] { return !m_target || !m_target->IsShown(); },
+            [&] {
+                if (wxWindow* top = opened.control ? opened.control.get() : opened.status.get();
+                    top && top->IsShown() && !top->IsBeingDeleted())
+                    ClickButton(top, wxID_CANCEL);
+                return true;
+            },
+        });
+        // A close that did nothing fails the case, not the whole run.
+        wxTimer stuck;
+        stuck.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            ADD_FAILURE() << "stuck at step " << script.Reached();
+            for (wxWindow* window : { opened.keypad.get(), opened.control.get(), opened.status.get(), opened.graph.get() })
+                if (window && window->IsShown())
+                    window->Hide();
+        });
+        stuck.StartOnce(20000);
+        Command(live.command);
+        EXPECT_TRUE(closed);
+    }
+
+    std::unique_ptr<CSimulatedDrive> m_drive;
+    wxWeakRef<wxWindow> m_target;
+};
+
+} // namespace
+
+TEST_F(LiveWindowsAfterTheEditorTest, EachLiveWindowClosesByEachRoadAfterTheEditorWasCancelledOrAccepted)
+{
+    ASSERT_TRUE(StartConnectedWithProject());
+    int round = 0;
+    for (const LiveCase& live : LiveCases()) {
+        for (Road road : { Road::Button, Road::CloseBox, Road::Escape }) {
+            if ((road == Road::Button && !live.button) || (road == Road::Escape && !live.escCloses))
+                continue;
+            const int editorEnd = round++ % 2 ? wxID_OK : wxID_CANCEL;
+            SCOPED_TRACE(std::string(live.name) + " closed by " + RoadName(road) + " after the editor's "
+                         + (editorEnd == wxID_OK ? "OK" : "Cancel"));
+            OpenAndEndTheEditor(editorEnd);
+            Opened opened;
+            RunLiveWindow(live, [&](wxWindow* window) {
+                switch (road) {
+                case Road::Button: ClickButton(window, live.button); break;
+                case Road::CloseBox: RequestCloseAsTheDesktop(window); break;
+                case Road::Escape:
+                    window->Raise();
+                    PutKeyInto(window, GDK_KEY_Escape);
+                    break;
+                }
+            }, opened);
+            // The window run modal has returned: the target went, and with
+            // the window run modal all it opened.
+            EXPECT_TRUE(PumpUntil([&] { return !m_target || !m_target->IsShown(); }));
+            PumpUntil([&] { return !opened.keypad && !opened.control && !opened.status && !opened.graph; }, 2000);
+            EXPECT_FALSE(opened.keypad || opened.control || opened.status || opened.graph) << "a live window stayed";
+            EXPECT_TRUE(Frame().IsEnabled());
+            EXPECT_TRUE(RunningModalDialogs().empty());
+        }
+    }
+}
+
+namespace {
+
+// The same, with the program's own message boxes shown for real, under a
+// window manager that stacks and activates windows as a desktop does.
+class LiveWindowBoxesOnDesktop : public LiveWindowsAfterTheEditorTest {
+protected:
+    void SetUp() override
+    {
+        if (!WindowManagerRunning())
+            GTEST_SKIP() << "needs a window manager";
+        LiveWindowsAfterTheEditorTest::SetUp();
+    }
+
+    // The program's windows bottom to top, as the window manager stacks them.
+    static std::vector<Window> Stacking()
+    {
+        std::vector<Window> order;
+        GList* stack = gdk_screen_get_window_stack(gdk_screen_get_default());
+        for (GList* item = stack; item; item = item->next) {
+            order.push_back(GDK_WINDOW_XID(GDK_WINDOW(item->data)));
+            g_object_unref(item->data);
+        }
+        g_list_free(stack);
+        return order;
+    }
+    static long StackIndex(const std::vector<Window>& order, GtkWidget* widget)
+    {
+        const Window xid = GDK_WINDOW_XID(gtk_widget_get_window(widget));
+        for (std::size_t i = 0; i < order.size(); ++i)
+            if (order[i] == xid)
+                return static_cast<long>(i);
+        return -1;
+    }
+};
+
+} // namespace
+
+TEST_F(LiveWindowBoxesOnDesktop, TheControlWindowsBoxComesAboveTheRecorderTheUserWorksIn)
+{
+    ASSERT_TRUE(StartConnectedWithProject());
+    InstallWxMessageHandler();
+    Opened opened;
+    std::string text;
+    long boxAt = -1, highestWindowAt = -1;
+    bool keptAbove = false;
+    TimerScript script({
+        [&] {
+            opened.control = FindShown<CMonitorControlDlg>();
+            return opened.control && opened.control->IsShownOnScreen();
+        },
+        [&] {
+            OpenStatusAndRecorder(opened);
+            return true;
+        },
+        [&] { return opened.graph && opened.graph->IsShownOnScreen() && opened.status->IsShownOnScreen(); },
+        [&] {
+            // The user clicks into the recorder: it is in front and active.
+            static_cast<wxTopLevelWindow*>(opened.graph.get())->Raise();
+            return static_cast<wxTopLevelWindow*>(opened.graph.get())->IsActive();
+        },
+        [&] {
+            static_cast<CGraphDlg*>(opened.graph.get())->Start();
+            ClickButton(opened.status.get(), CMonitorStatusDlg::IDC_START);
+            return true;
+        },
+        [&] {
+            static_cast<wxTopLevelWindow*>(opened.graph.get())->Raise();
+            return static_cast<wxTopLevelWindow*>(opened.graph.get())->IsActive();
+        },
+        [&] {
+            m_drive->SetSilent(kStation, true);
+            return true;
+        },
+        [&] {
+            const std::vector<GtkWindow*> boxes = ShownMessageBoxes();
+            if (boxes.empty())
+                return false;
+            PumpUntil(nullptr, 500); // stacked by the window manager
+            text = BoxText(boxes.front());
+            const std::vector<Window> order = Stacking();
+            boxAt = StackIndex(order, GTK_WIDGET(boxes.front()));
+            keptAbove = gdk_window_get_state(gtk_widget_get_window(GTK_WIDGET(boxes.front()))) & GDK_WINDOW_STATE_ABOVE;
+            for (wxWindow* window : std::vector<wxWindow*>{ &Frame(), opened.control.get(), opened.status.get(), opened.graph.get() })
+                highestWindowAt = std::max(highestWindowAt, StackIndex(order, window->GetHandle()));
+            gtk_dialog_response(GTK_DIALOG(boxes.front()), GTK_RESPONSE_OK);
+            return true;
+        },
+        [&] {
+            ClickButton(opened.control.get(), wxID_CANCEL);
+            return true;
+        },
+    });
+    wxTimer stuck;
+    stuck.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        for (GtkWindow* box : ShownMessageBoxes())
+            gtk_dialog_response(GTK_DIALOG(box), GTK_RESPONSE_OK);
+        if (opened.control)
+            opened.control->Hide();
+    });
+    stuck.StartOnce(20000);
+    Command(ID_MONITOR_CONTROL);
+    ASSERT_TRUE(script.Finished()) << "stopped at step " << script.Reached();
+    EXPECT_FALSE(text.empty());
+    EXPECT_GE(highestWindowAt, 0);
+    EXPECT_GT(boxAt, highestWindowAt) << "\"" << text << "\" is stacked above every window of the program";
+    EXPECT_TRUE(keptAbove) << "the box stays above a window raised meanwhile";
+    RecordProperty("box", text + " at " + std::to_string(boxAt) + ", highest window at " + std::to_string(highestWindowAt));
+}
+
+TEST_F(LiveWindowBoxesOnDesktop, TheCloseBoxOfAWindowWhoseBoxIsUpClosesTheWindowAndTheBox)
+{
+    ASSERT_TRUE(StartConnectedWithProject());
+    InstallWxMessageHandler();
+    struct Case {
+        const char* name;
+        int command;
+        std::function<wxWindow*()> find;
+        std::function<void(wxWindow*)> start;
+    };
+    const Case cases[] = {
+        { "the keypad", ID_KEYPAD, [] { return FindShown<CKeyPadDlg>(); }, [](wxWindow*) {} },
+        { "the control window", ID_MONITOR_CONTROL, [] { return FindShown<CMonitorControlDlg>(); },
+            [](wxWindow*) {} },
+        { "the recorder", ID_GRAPH_WATCH, [] { return FindShown<CGraphDlg>(); },
+            [](wxWindow* graph) { static_cast<CGraphDlg*>(graph)->Start(); } },
+    };
+    for (const Case& live : cases) {
+        SCOPED_TRACE(live.name);
+        m_drive->SetSilent(kStation, false);
+        wxWeakRef<wxWindow> window;
+        std::string text;
+        bool forced = false;
+        TimerScript script({
+            [&] {
+                window = live.find();
+                return window && window->IsShownOnScreen();
+            },
+            [&] {
+                live.start(window.get());
+                m_drive->SetSilent(kStation, true);
+                return true;
+            },
+            [&] {
+                const std::vector<GtkWindow*> boxes = ShownMessageBoxes();
+                if (boxes.empty())
+                    return false;
+                text = BoxText(boxes.front());
+                // Waited for in the box's own loop (a yield would put the
+                // toolkit's own event handler back): the window's loop ends
+                // once it is closed.
+                RequestCloseAsTheDesktop(window.get());
+                return true;
+            },
+        });
+        // Taken down by hand if the close did nothing, so that the test goes on.
+        wxTimer stuck;
+        stuck.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            forced = true;
+            for (GtkWindow* box : ShownMessageBoxes())
+                gtk_dialog_response(GTK_DIALOG(box), GTK_RESPONSE_OK);
+            if (window && window->IsShown())
+                window->Close(true);
+        });
+        stuck.StartOnce(10000);
+        Command(live.command);
+        EXPECT_FALSE(text.empty()) << "a box came up";
+        EXPECT_FALSE(forced) << "the close box closed the window and its box \"" << text << "\"";
+        EXPECT_TRUE(!window || !window->IsShown());
+        EXPECT_TRUE(ShownMessageBoxes().empty());
+        EXPECT_TRUE(Frame().IsEnabled());
+    }
+}
