@@ -79,6 +79,12 @@ inline std::vector<GtkWindow*> ShownMessageBoxes()
     return boxes;
 }
 
+inline GtkWindow* FirstShownBox()
+{
+    const std::vector<GtkWindow*> boxes = ShownMessageBoxes();
+    return boxes.empty() ? nullptr : boxes.front();
+}
+
 // The primary text of a message box.
 inline std::string BoxText(GtkWindow* box)
 {

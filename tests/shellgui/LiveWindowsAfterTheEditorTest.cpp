@@ -87,6 +87,29 @@ void ClickButton(wxWindow* window, int id)
     button->GetEventHandler()->ProcessEvent(click);
 }
 
+// Takes the case's windows and boxes down by hand after ms, if the script
+// did not get there by itself, so that the run goes on.
+class TakeDownIfStuck {
+public:
+    TakeDownIfStuck(int ms, std::function<std::vector<wxWindow*>()> windows)
+    {
+        m_timer.Bind(wxEVT_TIMER, [this, windows](wxTimerEvent&) {
+            m_fired = true;
+            for (GtkWindow* box : ShownMessageBoxes())
+                gtk_dialog_response(GTK_DIALOG(box), GTK_RESPONSE_OK);
+            for (wxWindow* window : windows())
+                if (window && window->IsShown())
+                    window->Hide();
+        });
+        m_timer.StartOnce(ms);
+    }
+    bool Fired() const { return m_fired; }
+
+private:
+    wxTimer m_timer;
+    bool m_fired = false;
+};
+
 // The live windows a case has opened.
 struct Opened {
     wxWeakRef<wxWindow> keypad, control, status, graph;
@@ -235,15 +258,12 @@ protected:
             },
         });
         // A close that did nothing fails the case, not the whole run.
-        wxTimer stuck;
-        stuck.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-            ADD_FAILURE() << "stuck at step " << script.Reached();
-            for (wxWindow* window : { opened.keypad.get(), opened.control.get(), opened.status.get(), opened.graph.get() })
-                if (window && window->IsShown())
-                    window->Hide();
+        TakeDownIfStuck stuck(20000, [&] {
+            return std::vector<wxWindow*>{ opened.keypad.get(), opened.control.get(), opened.status.get(),
+                                           opened.graph.get() };
         });
-        stuck.StartOnce(20000);
         Command(live.command);
+        EXPECT_FALSE(stuck.Fired()) << "stuck at step " << script.Reached();
         EXPECT_TRUE(closed);
     }
 
@@ -361,17 +381,17 @@ TEST_F(LiveWindowBoxesOnDesktop, TheControlWindowsBoxComesAboveTheRecorderTheUse
             return true;
         },
         [&] {
-            const std::vector<GtkWindow*> boxes = ShownMessageBoxes();
-            if (boxes.empty())
+            GtkWindow* box = FirstShownBox();
+            if (!box)
                 return false;
             PumpUntil(nullptr, 500); // stacked by the window manager
-            text = BoxText(boxes.front());
+            text = BoxText(box);
             const std::vector<Window> order = Stacking();
-            boxAt = StackIndex(order, GTK_WIDGET(boxes.front()));
-            keptAbove = gdk_window_get_state(gtk_widget_get_window(GTK_WIDGET(boxes.front()))) & GDK_WINDOW_STATE_ABOVE;
+            boxAt = StackIndex(order, GTK_WIDGET(box));
+            keptAbove = gdk_window_get_state(gtk_widget_get_window(GTK_WIDGET(box))) & GDK_WINDOW_STATE_ABOVE;
             for (wxWindow* window : std::vector<wxWindow*>{ &Frame(), opened.control.get(), opened.status.get(), opened.graph.get() })
                 highestWindowAt = std::max(highestWindowAt, StackIndex(order, window->GetHandle()));
-            gtk_dialog_response(GTK_DIALOG(boxes.front()), GTK_RESPONSE_OK);
+            gtk_dialog_response(GTK_DIALOG(box), GTK_RESPONSE_OK);
             return true;
         },
         [&] {
@@ -379,14 +399,7 @@ TEST_F(LiveWindowBoxesOnDesktop, TheControlWindowsBoxComesAboveTheRecorderTheUse
             return true;
         },
     });
-    wxTimer stuck;
-    stuck.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        for (GtkWindow* box : ShownMessageBoxes())
-            gtk_dialog_response(GTK_DIALOG(box), GTK_RESPONSE_OK);
-        if (opened.control)
-            opened.control->Hide();
-    });
-    stuck.StartOnce(20000);
+    TakeDownIfStuck stuck(20000, [&] { return std::vector<wxWindow*>{ opened.control.get() }; });
     Command(ID_MONITOR_CONTROL);
     ASSERT_TRUE(script.Finished()) << "stopped at step " << script.Reached();
     EXPECT_FALSE(text.empty());
@@ -418,7 +431,6 @@ TEST_F(LiveWindowBoxesOnDesktop, TheCloseBoxOfAWindowWhoseBoxIsUpClosesTheWindow
         m_drive->SetSilent(kStation, false);
         wxWeakRef<wxWindow> window;
         std::string text;
-        bool forced = false;
         TimerScript script({
             [&] {
                 window = live.find();
@@ -430,10 +442,10 @@ TEST_F(LiveWindowBoxesOnDesktop, TheCloseBoxOfAWindowWhoseBoxIsUpClosesTheWindow
                 return true;
             },
             [&] {
-                const std::vector<GtkWindow*> boxes = ShownMessageBoxes();
-                if (boxes.empty())
+                GtkWindow* box = FirstShownBox();
+                if (!box)
                     return false;
-                text = BoxText(boxes.front());
+                text = BoxText(box);
                 // Waited for in the box's own loop (a yield would put the
                 // toolkit's own event handler back): the window's loop ends
                 // once it is closed.
@@ -441,19 +453,10 @@ TEST_F(LiveWindowBoxesOnDesktop, TheCloseBoxOfAWindowWhoseBoxIsUpClosesTheWindow
                 return true;
             },
         });
-        // Taken down by hand if the close did nothing, so that the test goes on.
-        wxTimer stuck;
-        stuck.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-            forced = true;
-            for (GtkWindow* box : ShownMessageBoxes())
-                gtk_dialog_response(GTK_DIALOG(box), GTK_RESPONSE_OK);
-            if (window && window->IsShown())
-                window->Close(true);
-        });
-        stuck.StartOnce(10000);
+        TakeDownIfStuck stuck(10000, [&] { return std::vector<wxWindow*>{ window.get() }; });
         Command(live.command);
         EXPECT_FALSE(text.empty()) << "a box came up";
-        EXPECT_FALSE(forced) << "the close box closed the window and its box \"" << text << "\"";
+        EXPECT_FALSE(stuck.Fired()) << "the close box closed the window and its box \"" << text << "\"";
         EXPECT_TRUE(!window || !window->IsShown());
         EXPECT_TRUE(ShownMessageBoxes().empty());
         EXPECT_TRUE(Frame().IsEnabled());
