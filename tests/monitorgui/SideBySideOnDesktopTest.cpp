@@ -70,9 +70,15 @@ protected:
             const wxRect asked = FrameOnScreen(opener);
             wxWindow* pressed = opener->FindWindow(button);
             wxUIActionSimulator sim;
-            sim.MouseMove(pressed->GetScreenRect().GetPosition() + pressed->GetSize() / 2);
-            PumpUntil(nullptr, 100);
-            sim.MouseClick();
+            // This is about where the window opens, not about the click: on
+            // a loaded machine a click may come before the button takes it,
+            // and is given once more.
+            for (int attempt = 0; attempt < 2 && !(opened() && opened()->IsShown()); ++attempt) {
+                sim.MouseMove(pressed->GetScreenRect().GetPosition() + pressed->GetSize() / 2);
+                PumpUntil(nullptr, 100);
+                sim.MouseClick();
+                PumpUntil([&] { return opened() && opened()->IsShown(); }, 10000);
+            }
             // Both frames where they were sent, and staying there.
             const auto settled = [&] {
                 wxWindow* other = opened();
