@@ -2,7 +2,10 @@
 // disabled meanwhile, the window's own modeless siblings take input, and the
 // window is gone once it returns.
 
+#include "platform/ModalChildren.h"
 #include "platform/ModalWindow.h"
+#include "platform/RunningModals.h"
+#include "tests/common/GuiTestSupport.h"
 #include "tests/common/PumpUntil.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +13,7 @@
 #include <wx/button.h>
 #include <wx/dialog.h>
 #include <wx/frame.h>
+#include <wx/modalhook.h>
 #include <wx/sizer.h>
 #include <wx/stopwatch.h>
 #include <wx/timer.h>
@@ -17,6 +21,8 @@
 #include <wx/weakref.h>
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -171,4 +177,45 @@ TEST_F(FrameFixture, EndsWhileATimerOfTheWindowIsAlwaysDue)
         EXPECT_TRUE(frame->IsEnabled()) << road;
         EXPECT_LE(ticksAfterClose, 1) << road << ": the loop ends at the close, not when the timer lets it";
     }
+}
+
+// The list of running modal dialogs names only dialogs that exist: one
+// entered and deleted without its Exit (a window run modal by hand that a
+// road forgot to end) is dropped, and a window closed afterwards through the
+// helper that ends its running dialogs never reads it. An Exit tells the
+// listeners the control that had the focus as the dialog was shown.
+TEST_F(FrameFixture, TheRunningDialogListForgetsADeletedDialogAndTellsEachExit)
+{
+    SetModalAnswer([](wxDialog*) { return int(wxID_NONE); }); // shown, as far as the hooks know
+    auto* forgotten = new wxDialog(frame, wxID_ANY, "entered, never exited");
+    wxModalDialogHook::CallEnter(forgotten);
+    EXPECT_EQ(RunningModalDialogs(), std::vector<wxDialog*>{ forgotten });
+    delete forgotten;
+    EXPECT_TRUE(RunningModalDialogs().empty());
+    EXPECT_FALSE(AnyModalDialogRunning());
+
+    // A window closed for good now walks the list: nothing freed is read
+    // (the address sanitizer would name it).
+    auto* window = new RunWindow(nullptr);
+    wxWeakRef<wxWindow> alive(window);
+    window->CallAfter([window] { DestroyAfterModalDialogs(window); });
+    RunModalToMainFrame(window);
+    EXPECT_FALSE(alive);
+
+    auto* button = new wxButton(frame, wxID_ANY, "focused");
+    button->SetFocus();
+    const bool focusTaken = PumpUntil([&] { return wxWindow::FindFocus() == button; });
+    std::vector<std::pair<wxDialog*, wxWindow*>> told;
+    CModalEndListener listener([&](wxDialog* dialog, wxWindow* focus) { told.emplace_back(dialog, focus); });
+    wxDialog shown(frame, wxID_ANY, "shown");
+    wxModalDialogHook::CallEnter(&shown);
+    wxModalDialogHook::CallExit(&shown);
+    EXPECT_TRUE(RunningModalDialogs().empty());
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].first, &shown);
+    if (focusTaken) { // a bare display may give no window the focus
+        EXPECT_EQ(told[0].second, button) << "the focus as it was shown";
+    }
+    button->Destroy();
+    SetModalAnswer(nullptr);
 }
