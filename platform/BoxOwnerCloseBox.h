@@ -1,7 +1,7 @@
 #pragma once
 // While a message box is up, the toolkit drops the desktop's close request
 // for the window that owns the box: the box's modal grab holds it back. The
-// user who closes that window by its close box means the window, as its
+// user who closes a live window by its close box means the window, as its
 // Cancel does, and the box goes with it.
 
 // While one lives, such a request reaches the box's owner; a request for

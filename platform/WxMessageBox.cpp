@@ -11,6 +11,7 @@
 #include <wx/utils.h>
 #include <wx/weakref.h>
 
+#include <optional>
 #include <utility>
 
 struct CMessageBoxOwner::Impl {
@@ -183,7 +184,13 @@ int ShowWxMessage(const std::string& text, unsigned type)
         CMessageBoxOwner::Impl* scope = std::exchange(g_ownerScope, nullptr);
         int shown = wxID_CANCEL;
         {
-            CBoxOwnerCloseBox closeBox;
+            // A window that owns its boxes (a live window) is built to close
+            // under one: its close box works meanwhile. Other windows keep
+            // the toolkit's rule, the command that raised the box still runs
+            // in them.
+            std::optional<CBoxOwnerCloseBox> closeBox;
+            if (scope)
+                closeBox.emplace();
             shown = dialog.ShowModal();
         }
         g_ownerScope = scope;
