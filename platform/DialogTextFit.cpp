@@ -223,8 +223,6 @@ wxSize CDialogTextFit::TextNeed(const wxWindow* control)
     return ButtonNeed(widget);
 }
 
-// The width a column's heading needs: its header button's natural width (the
-// theme may draw headings in another weight than the rows).
 int CDialogTextFit::HeadingNeed(wxDataViewColumn* column)
 {
     GtkWidget* button = gtk_tree_view_column_get_button(GTK_TREE_VIEW_COLUMN(column->GetGtkHandle()));

@@ -8,7 +8,6 @@
 #include <wx/window.h>
 
 #include <algorithm>
-#include <iterator>
 #include <vector>
 
 namespace {

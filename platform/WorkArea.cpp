@@ -2,17 +2,16 @@
 
 #include "platform/WindowPlacement.h"
 
-#include <algorithm>
-
+#include <gtk/gtk.h>
 #include <wx/display.h>
 #include <wx/toplevel.h>
 #include <wx/utils.h>
 #include <wx/weakref.h>
 #include <wx/window.h>
 
+#include <algorithm>
 #include <memory>
-
-#include <gtk/gtk.h>
+#include <optional>
 
 wxRect WorkAreaOf(const wxWindow* window)
 {
@@ -40,17 +39,24 @@ PlaceRect ToPlace(const wxRect& rect)
     return {rect.x, rect.y, rect.x + rect.width, rect.y + rect.height};
 }
 
-// The window is on the screen in the frame the window manager drew, and wx
-// counts that frame as its size.
-bool FrameDrawn(const wxWindow* window)
+// The size of the frame the window manager drew around the window, once the
+// window is on the screen.
+std::optional<wxSize> DrawnFrameSize(const wxWindow* window)
 {
     GtkWidget* widget = window->GetHandle();
     GdkWindow* shown = widget && gtk_widget_get_mapped(widget) ? gtk_widget_get_window(widget) : nullptr;
     if (!shown)
-        return false;
+        return std::nullopt;
     GdkRectangle frame{};
     gdk_window_get_frame_extents(shown, &frame);
-    return wxSize(frame.width, frame.height) == window->GetSize();
+    return wxSize(frame.width, frame.height);
+}
+
+// The window is on the screen in the frame the window manager drew, and wx
+// counts that frame as its size.
+bool FrameDrawn(const wxWindow* window)
+{
+    return DrawnFrameSize(window) == window->GetSize();
 }
 
 } // namespace
@@ -62,13 +68,8 @@ wxRect FrameRectOf(const wxWindow* window)
     // window without it; the frame as drawn is then larger. (A window just
     // mapped may not have its frame yet: wx's size stands until it has.) Its
     // place may still be on its way there: the place given counts.
-    GtkWidget* widget = window->GetHandle();
-    GdkWindow* shown = widget && gtk_widget_get_mapped(widget) ? gtk_widget_get_window(widget) : nullptr;
-    if (shown) {
-        GdkRectangle frame{};
-        gdk_window_get_frame_extents(shown, &frame);
-        rect.SetSize(wxSize(std::max(rect.width, frame.width), std::max(rect.height, frame.height)));
-    }
+    if (const std::optional<wxSize> frame = DrawnFrameSize(window))
+        rect.SetSize(wxSize(std::max(rect.width, frame->x), std::max(rect.height, frame->y)));
     return rect;
 }
 

@@ -78,15 +78,6 @@ bool OnScreen(wxWindow* window)
     return window && window->IsShownOnScreen() && g_mapped.count(window->GetHandle()) > 0;
 }
 
-void ClickButton(wxWindow* window, int id)
-{
-    wxWindow* button = window->FindWindow(id);
-    ASSERT_NE(button, nullptr) << id;
-    wxCommandEvent click(wxEVT_BUTTON, id);
-    click.SetEventObject(button);
-    button->GetEventHandler()->ProcessEvent(click);
-}
-
 // Takes the case's windows and boxes down by hand after ms, if the script
 // did not get there by itself, so that the run goes on.
 class TakeDownIfStuck {
@@ -129,8 +120,8 @@ struct LiveCase {
 void OpenStatusAndRecorder(Opened& opened)
 {
     auto* control = static_cast<CMonitorControlDlg*>(opened.control.get());
-    ClickButton(control, CMonitorControlDlg::IDC_SHOW_STATUS);
-    ClickButton(control, CMonitorControlDlg::IDC_GRAPH);
+    MainWindowFixture::Click(control, CMonitorControlDlg::IDC_SHOW_STATUS);
+    MainWindowFixture::Click(control, CMonitorControlDlg::IDC_GRAPH);
     opened.status = control->GetStatusWindow();
     opened.graph = control->GetGraphWindow();
 }
@@ -204,7 +195,7 @@ protected:
         TimerScript script({
             [] { return FindShown<CParamGroupDlg>() && FindShown<CParamGroupDlg>()->IsShownOnScreen(); },
             [&] {
-                ClickButton(FindShown<CParamGroupDlg>(), button);
+                Click(FindShown<CParamGroupDlg>(), button);
                 ended = true;
                 return true;
             },
@@ -253,7 +244,7 @@ protected:
             [&] {
                 if (wxWindow* top = opened.control ? opened.control.get() : opened.status.get();
                     top && top->IsShown() && !top->IsBeingDeleted())
-                    ClickButton(top, wxID_CANCEL);
+                    Click(top, wxID_CANCEL);
                 return true;
             },
         });
@@ -288,7 +279,7 @@ TEST_F(LiveWindowsAfterTheEditorTest, EachLiveWindowClosesByEachRoadAfterTheEdit
             Opened opened;
             RunLiveWindow(live, [&](wxWindow* window) {
                 switch (road) {
-                case Road::Button: ClickButton(window, live.button); break;
+                case Road::Button: Click(window, live.button); break;
                 case Road::CloseBox: RequestCloseAsTheDesktop(window); break;
                 case Road::Escape:
                     window->Raise();
@@ -369,7 +360,7 @@ TEST_F(LiveWindowBoxesOnDesktop, TheControlWindowsBoxComesAboveTheRecorderTheUse
         },
         [&] {
             static_cast<CGraphDlg*>(opened.graph.get())->Start();
-            ClickButton(opened.status.get(), CMonitorStatusDlg::IDC_START);
+            Click(opened.status.get(), CMonitorStatusDlg::IDC_START);
             return true;
         },
         [&] {
@@ -395,7 +386,7 @@ TEST_F(LiveWindowBoxesOnDesktop, TheControlWindowsBoxComesAboveTheRecorderTheUse
             return true;
         },
         [&] {
-            ClickButton(opened.control.get(), wxID_CANCEL);
+            Click(opened.control.get(), wxID_CANCEL);
             return true;
         },
     });

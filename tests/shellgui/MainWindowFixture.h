@@ -62,12 +62,18 @@ protected:
         SetFileChooser(nullptr);
     }
 
+public:
+    // A click on the button id of dialog, as the button sends it.
     static void Click(wxWindow* dialog, int id)
     {
+        wxWindow* button = dialog->FindWindow(id);
+        ASSERT_NE(button, nullptr) << id;
         wxCommandEvent click(wxEVT_BUTTON, id);
-        click.SetEventObject(dialog->FindWindow(id));
-        dialog->FindWindow(id)->GetEventHandler()->ProcessEvent(click);
+        click.SetEventObject(button);
+        button->GetEventHandler()->ProcessEvent(click);
     }
+
+protected:
 
     void StartWithProject()
     {
