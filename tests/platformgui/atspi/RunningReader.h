@@ -55,12 +55,15 @@ public:
     ~RunningReader()
     {
         SetExpectedToolkitCritical(nullptr);
+        wxRemoveFile(wxString::FromUTF8(m_stop + ".recall"));
         if (m_started && !m_process->m_ended) {
+            // The stop file stays for the reader, which looks for it ten
+            // times a second; it lies in the test's own temporary folder.
             wxFile().Create(wxString::FromUTF8(m_stop));
             m_process.release()->Detach(); // it deletes itself when it ends
+            return;
         }
         wxRemoveFile(wxString::FromUTF8(m_stop));
-        wxRemoveFile(wxString::FromUTF8(m_stop + ".recall"));
     }
 
     // Listening: the reader registered for its events.

@@ -8,7 +8,8 @@ and is told of changes after that: a name given without a change notice
 stays unknown to it.
 
 Usage: listen_names.py PID STOPFILE [SECONDS]
-Listens until the file STOPFILE exists (at most SECONDS, 600 by default);
+Listens until the file STOPFILE exists or process PID has ended (at most
+SECONDS, 600 by default);
 whenever the file STOPFILE.recall appears, it removes it and says what it
 knows then, as at the end, followed by a line "recalled".
 Prints "listening" once ready, then one line per event:
@@ -39,6 +40,16 @@ def line(kind, node, name=None, description=None):
         sys.stdout.flush()
     except Exception:
         pass
+
+
+def alive(pid):
+    try:
+        os.kill(pid, 0)
+    except ProcessLookupError:
+        return False
+    except PermissionError:
+        pass
+    return True
 
 
 def main():
@@ -83,7 +94,9 @@ def main():
             recall()
             print("recalled")
             sys.stdout.flush()
-        return os.path.exists(stop)
+        # A test that ended without its stop file (it removes the file as it
+        # goes) leaves no reader behind.
+        return os.path.exists(stop) or not alive(pid)
 
     return listen(told, ("object:state-changed:focused", "window:activate",
                          "object:property-change:accessible-name",
