@@ -4,6 +4,7 @@
 // temporary home, configuration and temporary folder so that the profile and
 // the hand-over file never touch the user's own.
 
+#include "session/HandOverFile.h"
 #include "shell/D390App.h"
 #include "shell/MainFrame.h"
 #include "tests/common/GuiTestSupport.h"
@@ -15,6 +16,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -43,6 +45,13 @@ protected:
                 unsetenv(saved.name);
         }
         std::filesystem::remove_all(m_home);
+    }
+
+    // The hand-over file that has the next Start connect at once to the
+    // drive on the serial line port, as the tests' simulated drives answer.
+    void HandOverConnectionTo(const std::string& port)
+    {
+        std::ofstream(m_home + kHandOverFileName, std::ios::binary) << "2\n" + port + "\n19200\n802\n1\n0\n";
     }
 
     bool Start(std::vector<std::string> args = {"d390"})

@@ -27,7 +27,6 @@
 #include <gtk/gtk.h>
 
 #include <algorithm>
-#include <fstream>
 #include <functional>
 
 namespace {
@@ -80,8 +79,7 @@ protected:
     bool StartWithAPassUnderWay(bool everyStationSilent = false)
     {
         m_drive = StartDrive(DriveConfig({kStation, kSilentStation}, kModel, 1093));
-        std::ofstream(m_home + "curfile.ini", std::ios::binary)
-            << "2\n" + m_drive->GetPtyPath() + "\n19200\n802\n1\n0\n";
+        HandOverConnectionTo(m_drive->GetPtyPath());
         if (!Start() || !m_app->m_pDocTemplate || Frame().Session().m_bConnected != 1)
             return false;
         SetModalAnswer([this](wxDialog* shown) -> int {
@@ -238,8 +236,7 @@ protected:
     bool StartWithThreeStations()
     {
         m_drive = StartDrive(DriveConfig({kStation, kSilentStation, kSecondSilentStation}, kModel, 1093));
-        std::ofstream(m_home + "curfile.ini", std::ios::binary)
-            << "2\n" + m_drive->GetPtyPath() + "\n19200\n802\n1\n0\n";
+        HandOverConnectionTo(m_drive->GetPtyPath());
         if (!Start() || !m_app->m_pDocTemplate || Frame().Session().m_bConnected != 1)
             return false;
         Frame().Show();

@@ -24,7 +24,6 @@
 #include <wx/toplevel.h>
 #include <wx/weakref.h>
 
-#include <fstream>
 #include <functional>
 #include <set>
 #include <string>
@@ -160,8 +159,7 @@ protected:
     {
         MainWindowFixture::SetUp();
         m_drive = StartDrive(DriveConfig({ kStation }, kModel, 1093));
-        std::ofstream(m_home + "curfile.ini", std::ios::binary)
-            << "2\n" + m_drive->GetPtyPath() + "\n19200\n802\n1\n0\n";
+        HandOverConnectionTo(m_drive->GetPtyPath());
         m_answer = [](wxDialog* dialog) -> int {
             // The editor and the program's boxes are run for real.
             if (dynamic_cast<CParamGroupDlg*>(dialog) || dynamic_cast<wxMessageDialog*>(dialog))
@@ -343,6 +341,12 @@ TEST_F(LiveWindowBoxesOnDesktop, TheControlWindowsBoxComesAboveTheRecorderTheUse
     std::string text;
     long boxAt = -1, highestWindowAt = -1;
     bool keptAbove = false;
+    // The user clicks into the recorder: it is in front and active.
+    const auto raiseRecorder = [&] {
+        auto* recorder = static_cast<wxTopLevelWindow*>(opened.graph.get());
+        recorder->Raise();
+        return recorder->IsActive();
+    };
     TimerScript script({
         [&] {
             opened.control = FindShown<CMonitorControlDlg>();
@@ -353,20 +357,13 @@ TEST_F(LiveWindowBoxesOnDesktop, TheControlWindowsBoxComesAboveTheRecorderTheUse
             return true;
         },
         [&] { return opened.graph && opened.graph->IsShownOnScreen() && opened.status->IsShownOnScreen(); },
-        [&] {
-            // The user clicks into the recorder: it is in front and active.
-            static_cast<wxTopLevelWindow*>(opened.graph.get())->Raise();
-            return static_cast<wxTopLevelWindow*>(opened.graph.get())->IsActive();
-        },
+        raiseRecorder,
         [&] {
             static_cast<CGraphDlg*>(opened.graph.get())->Start();
             Click(opened.status.get(), CMonitorStatusDlg::IDC_START);
             return true;
         },
-        [&] {
-            static_cast<wxTopLevelWindow*>(opened.graph.get())->Raise();
-            return static_cast<wxTopLevelWindow*>(opened.graph.get())->IsActive();
-        },
+        raiseRecorder,
         [&] {
             m_drive->SetSilent(kStation, true);
             return true;

@@ -64,8 +64,7 @@ protected:
     {
         AppFixture::SetUp();
         m_drive = StartDrive(DriveConfig({kStation}, kDriveModel, 1093));
-        std::ofstream(m_home + "curfile.ini", std::ios::binary)
-            << "2\n" + m_drive->GetPtyPath() + "\n19200\n802\n1\n0\n";
+        HandOverConnectionTo(m_drive->GetPtyPath());
         ASSERT_TRUE(Start());
         ASSERT_EQ(Frame().Session().m_bConnected, 1);
         ASSERT_NE(Doc(), nullptr);

@@ -23,7 +23,6 @@
 #include <gtk/gtk.h>
 
 #include <chrono>
-#include <fstream>
 #include <thread>
 
 namespace {
@@ -82,8 +81,7 @@ protected:
     // noted.
     bool StartConnected(CSimulatedDrive& drive)
     {
-        std::ofstream(m_home + "curfile.ini", std::ios::binary)
-            << "2\n" + drive.GetPtyPath() + "\n19200\n802\n1\n0\n";
+        HandOverConnectionTo(drive.GetPtyPath());
         if (!Start() || !m_app->m_pDocTemplate || Frame().Session().m_bConnected != 1)
             return false;
         SetModalAnswer([](wxDialog* shown) {
