@@ -27,6 +27,10 @@ CMonitorStatusDlg::CMonitorStatusDlg(wxWindow* parent, CDriveSession& state, int
     m_pTerminalPage = new CStatusTabDlg187(m_pTabs, this, m_state, m_nStationIndex);
     m_pTabs->AddPage(m_pStatusPage, wxString::FromUTF8(LoadResString(IDS_STATUS_TAB)), true);
     m_pTabs->AddPage(m_pTerminalPage, wxString::FromUTF8(LoadResString(IDS_TERMINAL_TAB)));
+    // The page chosen takes the focus by the toolkit's own rule: a click on
+    // a tab, or Ctrl+PageDown in a page, puts it in the new page; the arrow
+    // keys on the tabs keep it there, so that a reader says the new tab. A
+    // page given the focus on every change would take it from the tabs.
     m_pLinkGone = CreateLinkGoneLine(this);
     m_pLinkFailed = CreateLinkFailedLine(this);
 
@@ -43,12 +47,6 @@ CMonitorStatusDlg::CMonitorStatusDlg(wxWindow* parent, CDriveSession& state, int
     sizer->Add(buttons, 0, wxEXPAND | wxALL, 6);
     SetSizerAndFit(sizer);
 
-    m_pTabs->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, [this](wxBookCtrlEvent& event) {
-        event.Skip();
-        auto* page = dynamic_cast<CStatusTabPage*>(m_pTabs->GetPage(static_cast<size_t>(event.GetSelection())));
-        if (page)
-            page->SetFocus();
-    });
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnStart(); }, IDC_START);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
         m_worker.Stop();

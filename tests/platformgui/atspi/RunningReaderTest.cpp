@@ -5,8 +5,9 @@
 // keypad's read-out choices, Connect's port button, the Read progress window
 // and its bar), the Small Keyboard says so on a page it types into no field
 // of, the recorder's band is read whole, and the status monitor's running
-// values, moving in a ramp, are told calmly. Runs under openbox on a private
-// session bus.
+// values, moving in a ramp, are told calmly; the arrow keys on the status
+// monitor's tabs keep the focus there and each tab reached is told. Runs
+// under openbox on a private session bus.
 
 #include "editor/GroupPageModel.h"
 #include "editor/GroupPagePanel.h"
@@ -17,6 +18,7 @@
 #include "monitor/LiveDriveInfo.h"
 #include "monitor/MonitorStatusDlg.h"
 #include "monitor/StatusTabDlg145.h"
+#include "monitor/StatusTabDlg187.h"
 #include "platform/ResourceModule.h"
 #include "res/CommandIds.h"
 #include "session/CommSettings.h"
@@ -33,6 +35,7 @@
 #include <wx/notebook.h>
 #include <wx/prntbase.h>
 #include <wx/timer.h>
+#include <wx/uiaction.h>
 
 #include <gtk/gtk.h>
 
@@ -438,4 +441,100 @@ TEST_F(RunningReaderTest, TheRecordersBandIsReadWholeAfterOneCurveMoved)
     }
     EXPECT_EQ(lastTold, drawn) << "the change is told with every curve";
     EXPECT_EQ(known, drawn) << "the band read again gives every curve";
+}
+
+TEST_F(RunningReaderTest, ArrowKeysOnTheStatusMonitorsTabsKeepTheFocusThereAndTellTheNewTab)
+{
+    StartConnected();
+    RunningReader reader;
+    if (!ReaderRuns(reader))
+        GTEST_SKIP() << "no accessibility bus";
+    struct Step {
+        int key;
+        int page;
+        bool focusOnTabs;
+    };
+    std::vector<Step> steps;
+    int clickedPage = -1;
+    bool focusInClickedPage = false;
+    int nextPage = -1;
+    bool focusInNextPage = false;
+    bool ran = false;
+    // Monitor > Status runs the window modal to the main window: the keys
+    // come while its loop runs.
+    wxTimer timer;
+    timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        ran = true;
+        CMonitorStatusDlg* status = Shown<CMonitorStatusDlg>();
+        ASSERT_NE(status, nullptr);
+        wxNotebook* tabs = status->GetTabs();
+        ASSERT_TRUE(PumpUntil([&] { return status->IsActive(); }, 5000));
+        tabs->SetFocus();
+        ASSERT_TRUE(PumpUntil([&] { return wxWindow::FindFocus() == tabs; }, 3000));
+        reader.Pump(500);
+        for (int key : {WXK_RIGHT, WXK_LEFT, WXK_RIGHT}) {
+            Key(key);
+            PumpUntil([&] { return wxWindow::FindFocus() != tabs; }, 300);
+            steps.push_back({key, tabs->GetSelection(), wxWindow::FindFocus() == tabs});
+            reader.Pump(500);
+        }
+        // A click on the other tab from a button: that page takes the focus,
+        // as the window has always done for a click.
+        wxWindow* start = status->FindWindow(CMonitorStatusDlg::IDC_START);
+        start->SetFocus();
+        ASSERT_TRUE(PumpUntil([&] { return wxWindow::FindFocus() == start; }, 3000));
+        GtkWidget* label = gtk_notebook_get_tab_label(GTK_NOTEBOOK(tabs->GetHandle()), status->GetStatusPage()->GetHandle());
+        GtkAllocation place;
+        gtk_widget_get_allocation(label, &place);
+        int x = 0, y = 0;
+        gtk_widget_translate_coordinates(label, tabs->GetHandle(), place.width / 2, place.height / 2, &x, &y);
+        wxUIActionSimulator mouse;
+        mouse.MouseMove(tabs->GetScreenPosition() + wxPoint(x, y));
+        Pump(100);
+        mouse.MouseClick();
+        // wx does not see GTK's focus on a drop list's button: GTK is asked.
+        const auto focusIn = [&](wxWindow* page) {
+            GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(status->GetHandle()));
+            return focus && gtk_widget_is_ancestor(focus, page->GetHandle());
+        };
+        PumpUntil([&] { return tabs->GetSelection() == 0 && focusIn(status->GetStatusPage()); }, 3000);
+        clickedPage = tabs->GetSelection();
+        focusInClickedPage = focusIn(status->GetStatusPage());
+        // Ctrl+PageDown in the page: the next page, and the focus in it.
+        Key(WXK_PAGEDOWN, wxMOD_CONTROL);
+        PumpUntil([&] { return tabs->GetSelection() == 1 && focusIn(status->GetTerminalPage()); }, 3000);
+        nextPage = tabs->GetSelection();
+        focusInNextPage = focusIn(status->GetTerminalPage());
+        Key(WXK_ESCAPE);
+        if (status->IsShown())
+            status->Close();
+    });
+    timer.StartOnce(300);
+    Command(ID_MONITOR_STATUS);
+    ASSERT_TRUE(ran);
+    const std::vector<HeardLine> heard = reader.Finish();
+    ASSERT_EQ(reader.ExitCode(), 0) << reader.Errors();
+
+    const int pageAfter[] = {1, 0, 1};
+    ASSERT_EQ(steps.size(), 3u);
+    for (std::size_t k = 0; k < steps.size(); ++k) {
+        SCOPED_TRACE(steps[k].key == WXK_RIGHT ? "Right" : "Left");
+        EXPECT_EQ(steps[k].page, pageAfter[k]) << "the key changes the page";
+        EXPECT_TRUE(steps[k].focusOnTabs) << "the focus stays on the tabs";
+    }
+    EXPECT_EQ(clickedPage, 0) << "the click chose the Status page";
+    EXPECT_TRUE(focusInClickedPage) << "the page clicked took the focus";
+    EXPECT_EQ(nextPage, 1) << "Ctrl+PageDown chose the Terminal page";
+    EXPECT_TRUE(focusInNextPage) << "the page reached by Ctrl+PageDown took the focus";
+    // The reader is told of each tab the keys reach, by its name.
+    std::vector<std::string> tabsTold;
+    for (const HeardLine& line : Lines(heard, {"focus"}, "Monitor Status"))
+        if (line.role == "page tab")
+            tabsTold.push_back(Trimmed(line.name));
+    std::cout << "tabs told:";
+    for (const std::string& tab : tabsTold)
+        std::cout << " '" << tab << "'";
+    std::cout << std::endl;
+    const std::vector<std::string> told = {"Status", "Terminal", "Status", "Terminal"};
+    EXPECT_EQ(tabsTold, told);
 }
