@@ -19,14 +19,6 @@
 #include <unistd.h>
 #include <utility>
 
-// What GTK's object of a notebook page asks of the notebook when the toolkit
-// has just taken the page out while the status monitor's notebook is
-// deleted and a reader searches; the program does not reach it.
-inline bool IsComplaintOfALeavingNotebookPage(const std::string& domain, const std::string& message)
-{
-    return domain == "Gtk" && message.find("gtk_notebook_get_tab_label: assertion 'list != NULL' failed") != std::string::npos;
-}
-
 // A reader script run beside the test process: whether it ended, and how.
 class ReaderProcess : public wxProcess {
 public:
@@ -45,7 +37,6 @@ public:
         : m_when(wxFileName::CreateTempFileName("d390-press").utf8_string())
     {
         wxRemoveFile(wxString::FromUTF8(m_when));
-        SetExpectedToolkitCritical(IsComplaintOfALeavingNotebookPage);
         const wxString command =
             wxString::Format("/usr/bin/python3 -B %s/platformgui/atspi/press_button.py %ld \"%s\" \"%s\" %s",
                 D390_TEST_SOURCE_DIR, static_cast<long>(getpid()), windowName, buttonName,
@@ -58,7 +49,6 @@ public:
 
     ~ReaderPress()
     {
-        SetExpectedToolkitCritical(nullptr);
         if (m_started && !m_process->m_ended)
             m_process.release()->Detach(); // it deletes itself when it ends
         wxRemoveFile(wxString::FromUTF8(m_when));
@@ -73,7 +63,6 @@ public:
     void ExpectPressed(const std::string& what)
     {
         PumpUntil([this] { return m_process->m_ended; }, 12000);
-        SetExpectedToolkitCritical(nullptr);
         EXPECT_TRUE(m_process->m_ended) << what;
         EXPECT_EQ(m_process->m_status, 0) << what;
     }

@@ -6,6 +6,7 @@
 // go afterwards. Runs on a private session bus, bare and under a window
 // manager.
 
+#include "platform/Accessibility.h"
 #include "tests/monitorgui/LiveWindowModalCloseScenario.h"
 #include "tests/platformgui/atspi/AtspiReading.h"
 #include "tests/platformgui/atspi/ReaderPress.h"
@@ -14,6 +15,19 @@ namespace {
 
 class RecorderModalCloseAccessibilityTest : public LiveWindowFixture {
 protected:
+    // The program names controls and looks after notebooks leaving with the
+    // application's filter; these windows are opened without the program.
+    void SetUp() override
+    {
+        LiveWindowFixture::SetUp();
+        wxEvtHandler::AddFilter(&m_accessibleNames);
+    }
+    void TearDown() override
+    {
+        LiveWindowFixture::TearDown();
+        wxEvtHandler::RemoveFilter(&m_accessibleNames);
+    }
+
     void RunCases()
     {
         SKIP_WITHOUT_SESSION_BUS();
@@ -35,6 +49,8 @@ protected:
             }
         }
     }
+
+    CAccessibleNamesFilter m_accessibleNames;
 };
 
 class RecorderModalCloseAccessibilityOnDesktop : public RecorderModalCloseAccessibilityTest {};

@@ -38,8 +38,6 @@ public:
     RunningReader() : m_stop(wxFileName::CreateTempFileName("d390-listen").utf8_string())
     {
         wxRemoveFile(wxString::FromUTF8(m_stop));
-        // What GTK asks of a notebook page it has just taken out.
-        SetExpectedToolkitCritical(IsComplaintOfALeavingNotebookPage);
         m_process->Redirect();
         const wxString command = wxString::Format("/usr/bin/python3 -B %s/platformgui/atspi/listen_names.py %ld %s",
                                                   D390_TEST_SOURCE_DIR, static_cast<long>(getpid()),
@@ -54,7 +52,6 @@ public:
 
     ~RunningReader()
     {
-        SetExpectedToolkitCritical(nullptr);
         wxRemoveFile(wxString::FromUTF8(m_stop + ".recall"));
         if (m_started && !m_process->m_ended) {
             // The stop file stays for the reader, which looks for it ten
@@ -97,7 +94,6 @@ public:
             PumpUntil([this] { return Drain(), m_process->m_ended; }, 30000);
         }
         Drain();
-        SetExpectedToolkitCritical(nullptr);
         return m_heard;
     }
 
