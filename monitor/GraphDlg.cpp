@@ -133,6 +133,13 @@ CGraphDlg::CGraphDlg(wxWindow* parent, CDriveSession& session, std::vector<int> 
     // the chart and its band scroll sideways under it.
     m_pScroller = new wxScrolledWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxHSCROLL);
     m_pScroller->SetScrollRate(10, 0);
+    KeepScrollBarsOffContent(m_pScroller);
+    // The toolkit may tell the scrolled area its new height only after its
+    // size event: the chart and the band are laid out again once it has.
+    m_pScroller->Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+        event.Skip();
+        m_pScroller->CallAfter([this] { m_pScroller->Layout(); });
+    });
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     m_pChart = new CGraphCtrl(m_pScroller, IDC_CHART, m_recorder);
     m_pBand = new wxWindow(m_pScroller, wxID_ANY, wxDefaultPosition, wxSize(-1, kGraphLabelBandHeight));

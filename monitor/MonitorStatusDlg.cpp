@@ -79,6 +79,7 @@ void CMonitorStatusDlg::LetPagesScroll(wxScrolledWindow* pages)
     // fitted again when the window manager's frame is known, to the least.
     SetClientSize(GetSizer()->ComputeFittingClientSize(this));
     pages->SetScrollRate(10, 10);
+    KeepScrollBarsOffContent(pages);
     const int picture = m_pStatusPage->GetPicture()->GetMinSize().y;
     pages->SetMinSize(wxSize(0, m_pTabs->GetBestSize().y - picture));
     SetMinSize(GetSizer()->ComputeFittingWindowSize(this));
