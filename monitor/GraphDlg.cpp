@@ -32,6 +32,7 @@
 #include <wx/image.h>
 #include <wx/menu.h>
 #include <wx/mstream.h>
+#include <wx/scrolwin.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/toolbar.h>
@@ -128,14 +129,28 @@ CGraphDlg::CGraphDlg(wxWindow* parent, CDriveSession& session, std::vector<int> 
 {
     CreateToolBarAndMenus();
 
+    // On a screen too narrow for the chart's figures the window narrows and
+    // the chart and its band scroll sideways under it.
+    m_pScroller = new wxScrolledWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxHSCROLL);
+    m_pScroller->SetScrollRate(10, 0);
+    KeepScrollBarsOffContent(m_pScroller);
+    // The toolkit may tell the scrolled area its new height only after its
+    // size event: the chart and the band are laid out again once it has.
+    m_pScroller->Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+        event.Skip();
+        m_pScroller->CallAfter([this] { m_pScroller->Layout(); });
+    });
     auto* sizer = new wxBoxSizer(wxVERTICAL);
-    m_pChart = new CGraphCtrl(this, IDC_CHART, m_recorder);
-    m_pBand = new wxWindow(this, wxID_ANY, wxDefaultPosition, wxSize(-1, kGraphLabelBandHeight));
+    m_pChart = new CGraphCtrl(m_pScroller, IDC_CHART, m_recorder);
+    m_pBand = new wxWindow(m_pScroller, wxID_ANY, wxDefaultPosition, wxSize(-1, kGraphLabelBandHeight));
     m_pBand->SetBackgroundStyle(wxBG_STYLE_PAINT);
     m_pBand->SetMinSize(wxSize(-1, kGraphLabelBandHeight));
     sizer->Add(m_pChart, 1, wxEXPAND);
     sizer->Add(m_pBand, 0, wxEXPAND);
-    SetSizer(sizer);
+    m_pScroller->SetSizer(sizer);
+    auto* whole = new wxBoxSizer(wxVERTICAL);
+    whole->Add(m_pScroller, 1, wxEXPAND);
+    SetSizer(whole);
     SetClientSize(ConvertDialogToPixels(wxSize(447, 260)) + wxSize(0, kGraphLabelBandHeight));
 
     // The chart samples the first connected station until Set names another.
@@ -182,9 +197,16 @@ CGraphDlg::~CGraphDlg()
 void CGraphDlg::UpdateMinSize()
 {
     wxClientDC dc(m_pChart);
-    wxSize chart = GraphChartMinSize(dc, m_recorder);
-    wxSize frame = GetSize() - GetClientSize();
-    wxSize least = chart + wxSize(0, kGraphLabelBandHeight) + frame;
+    const wxSize chart = GraphChartMinSize(dc, m_recorder);
+    // The chart keeps the room its figures need: a narrower window scrolls
+    // it, and keeps only its toolbar whole. The height stays the chart's,
+    // with room for the scroll bar under it.
+    m_pChart->SetMinSize(chart);
+    m_pScroller->FitInside();
+    const wxSize frame = GetSize() - GetClientSize();
+    const int tools = GetToolBar() ? GetToolBar()->GetBestSize().x : 0;
+    const int scrollBar = std::max(0, wxSystemSettings::GetMetric(wxSYS_HSCROLL_Y, this));
+    const wxSize least(std::min(chart.x, tools) + frame.x, chart.y + kGraphLabelBandHeight + scrollBar + frame.y);
     SetMinSize(least);
     wxSize size = GetSize();
     if (size.x < least.x || size.y < least.y)

@@ -22,6 +22,7 @@ class CGraphCtrl;
 class CD390DocData;
 class CDriveSession;
 class wxMenu;
+class wxScrolledWindow;
 
 class CGraphDlg : public wxFrame {
 public:
@@ -117,6 +118,7 @@ private:
     int m_nStationSel = 0;
     CGraphCtrl* m_pChart = nullptr;
     wxWindow* m_pBand = nullptr;
+    wxScrolledWindow* m_pScroller = nullptr;
     wxTimer m_sampleTimer; // the chart's 100 ms sampling tick
     wxTimer m_bandTimer;   // the window's 100 ms band repaint, from Start to Stop
     CGraphSampler m_sampler;

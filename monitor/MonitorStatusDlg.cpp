@@ -12,17 +12,21 @@
 
 #include <wx/button.h>
 #include <wx/notebook.h>
+#include <wx/scrolwin.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
 CMonitorStatusDlg::CMonitorStatusDlg(wxWindow* parent, CDriveSession& state, int stationIndex, CD390DocData* project)
-    : wxDialog(parent, IDD, "Monitor Status")
+    : wxDialog(parent, IDD, "Monitor Status", wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER)
     , m_state(state)
     , m_pProject(project)
     , m_worker(state, this)
     , m_nStationIndex(stationIndex)
 {
-    m_pTabs = new wxNotebook(this, IDC_TABS);
+    auto* pages = new wxScrolledWindow(this);
+    m_pTabs = new wxNotebook(pages, IDC_TABS);
+    pages->SetSizer(new wxBoxSizer(wxVERTICAL));
+    pages->GetSizer()->Add(m_pTabs, 1, wxEXPAND);
     m_pStatusPage = new CStatusTabDlg145(m_pTabs, this, m_state, m_nStationIndex);
     m_pTerminalPage = new CStatusTabDlg187(m_pTabs, this, m_state, m_nStationIndex);
     m_pTabs->AddPage(m_pStatusPage, wxString::FromUTF8(LoadResString(IDS_STATUS_TAB)), true);
@@ -41,11 +45,11 @@ CMonitorStatusDlg::CMonitorStatusDlg(wxWindow* parent, CDriveSession& state, int
     buttons->AddStretchSpacer();
     buttons->Add(new wxButton(this, wxID_CANCEL, "Cancel"));
     auto* sizer = new wxBoxSizer(wxVERTICAL);
-    sizer->Add(m_pTabs, 1, wxEXPAND | wxALL, 6);
+    sizer->Add(pages, 1, wxEXPAND | wxALL, 6);
     sizer->Add(m_pLinkGone, 0, wxLEFT | wxRIGHT, 8);
     sizer->Add(m_pLinkFailed, 0, wxLEFT | wxRIGHT, 8);
     sizer->Add(buttons, 0, wxEXPAND | wxALL, 6);
-    SetSizerAndFit(sizer);
+    SetSizer(sizer);
 
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnStart(); }, IDC_START);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
@@ -60,6 +64,23 @@ CMonitorStatusDlg::CMonitorStatusDlg(wxWindow* parent, CDriveSession& state, int
     Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { OnCancel(); });
     if (m_state.m_bConnected == 0 || m_state.m_pComm == nullptr)
         LinkGone();
+    LetPagesScroll(pages);
+}
+
+// The window comes up at the pages' full size. On a screen too small for it
+// beside the control window it becomes narrower (or lower) and the pages
+// scroll; the tabs and the station row, with the buttons, are the least it
+// keeps in view.
+void CMonitorStatusDlg::LetPagesScroll(wxScrolledWindow* pages)
+{
+    // Sized once, as the pages need: a size fitted to the sizer would be
+    // fitted again when the window manager's frame is known, to the least.
+    SetClientSize(GetSizer()->ComputeFittingClientSize(this));
+    pages->SetScrollRate(10, 10);
+    KeepScrollBarsOffContent(pages);
+    const int picture = m_pStatusPage->GetPicture()->GetMinSize().y;
+    pages->SetMinSize(wxSize(0, m_pTabs->GetBestSize().y - picture));
+    SetMinSize(GetSizer()->ComputeFittingWindowSize(this));
 }
 
 // The control window is a child of this window and is deleted with it.

@@ -16,6 +16,7 @@ class CStatusTabDlg145;
 class CStatusTabDlg187;
 class wxButton;
 class wxNotebook;
+class wxScrolledWindow;
 class wxStaticText;
 
 class CMonitorStatusDlg : public wxDialog {
@@ -58,6 +59,7 @@ private:
     void OnStart();
     void OnShowControl();
     void OnCancel();
+    void LetPagesScroll(wxScrolledWindow* pages);
 
     CDriveSession& m_state;
     CD390DocData* m_pProject;

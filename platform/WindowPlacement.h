@@ -29,14 +29,29 @@ struct PlacePair {
 
 enum class PairSide { Left, Right };
 
+// The smallest size a window can take, its frame included; 0 where it
+// cannot change that way.
+struct PlaceSize {
+    int width = 0;
+    int height = 0;
+};
+
 // The right window with its left edge on the left window's right edge and
-// its top on its top, both rectangles with their window frames. Where that
-// leaves the area, the pair moves as one (the left window towards the left,
-// or up); where the area is too narrow for both, the right window first gives
-// up width down to rightMinWidth (0: it keeps its width). Where it is still
-// too narrow, the window on the side `whole` stays wholly inside the area and
-// the other gives way: a left window under it keeps inside the area, a right
-// window, which would lie over the left one, keeps clear of it and leaves the
-// area at the right. The left window never changes size.
+// its top on its top, both rectangles with their window frames. The window
+// on the side `whole` keeps its size; the other one gives way, down to
+// `least`. Where the pair leaves the area, it moves as one (to the left, or
+// up); where it is too wide for the area, the window that gives way becomes
+// narrower (and lower than the area where it was higher). Both windows lie
+// inside the area wherever their sizes allow.
+//
+// Where the two cannot stand side by side even so:
+// - a right window that gives way (opened from the left one, whose buttons
+//   it must not hide) stands beneath the left one; where the area is too low
+//   for that as well, it stands at the area's bottom at its least height,
+//   the left window at the area's top, so that only the left window's lowest
+//   part lies under it;
+// - a left window that gives way (the right one, opened from it, lies above
+//   it) stays at the area's left edge at its least width, the right window at
+//   the area's right edge over it.
 PlacePair PlaceSideBySide(const PlaceRect& left, const PlaceRect& right, const PlaceRect& area, PairSide whole,
-                          int rightMinWidth = 0);
+                          PlaceSize least = {});

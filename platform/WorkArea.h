@@ -24,14 +24,22 @@ void MoveInsideWorkArea(wxWindow* window, const wxPoint& position, int decoratio
 wxRect FrameRectOf(const wxWindow* window);
 
 // Places `opened` beside `opener`, its left edge on the opener's right edge
-// and its top on the opener's top, both windows wholly inside the work area
+// and its top on the opener's top, both windows inside the work area
 // (PlaceSideBySide): where the pair does not fit there, the opener moves with
-// it; `whole` is the side of the window that must stay whole where the screen
-// is too narrow for both. A resizable `opened` gives up width down to its
-// minimum before anything is left off the screen.
+// it. `whole` is the side of the window that keeps its size; the other one,
+// where the user can resize it, gives way down to its least size (the one it
+// was given or the toolkit's own for what it holds, whichever is larger):
+// it becomes narrower, or, opened on the right, stands beneath the opener
+// rather than over it.
 void PlaceBeside(wxWindow* opener, wxWindow* opened, PairSide whole);
 
 // Shows `opened` beside `opener` as PlaceBeside places it: a window not yet
 // shown is placed first, so that it comes up there, and placed again with
 // its frame as the window manager drew it.
 void ShowBeside(wxWindow* opener, wxWindow* opened, PairSide whole);
+
+// For a window whose content scrolls where the work area leaves it too
+// little room: its scroll bars take room of their own beside the content
+// rather than lying over its edge, so that nothing it holds lies under them
+// and they show that there is more to see.
+void KeepScrollBarsOffContent(wxWindow* scrolled);

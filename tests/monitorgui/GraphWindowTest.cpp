@@ -37,6 +37,7 @@
 #include <wx/toolbar.h>
 #include <wx/utils.h>
 
+#include <algorithm>
 #include <chrono>
 #include <map>
 #include <fstream>
@@ -179,11 +180,13 @@ TEST_F(GraphWindowTest, ResizingKeepsTheLabelBandAt110Pixels)
     for (wxSize size : {wxSize(900, 700), wxSize(500, 330), wxSize(1200, 900)}) {
         window.SetClientSize(size);
         Pump(150);
-        wxSize client = window.GetClientSize();
+        // The chart and the band fill the area they scroll in; narrower
+        // than the chart's figures need, it scrolls them sideways.
+        wxSize client = window.Band()->GetParent()->GetClientSize();
         EXPECT_EQ(window.Band()->GetSize().y, 110) << size.x;
         EXPECT_EQ(window.Band()->GetPosition().y + 110, client.y);
         EXPECT_EQ(window.Chart()->GetPosition().y + window.Chart()->GetSize().y, client.y - 110);
-        EXPECT_EQ(window.Chart()->GetSize().x, client.x);
+        EXPECT_EQ(window.Chart()->GetSize().x, std::max(client.x, window.Chart()->GetMinSize().x));
     }
 }
 

@@ -1,13 +1,14 @@
 // The windows that the program places by coordinates (beside another
 // window, over the project view) stay whole inside the display's work area
 // when the place asked for would leave it, and take that place where it
-// fits.
+// fits: measured on the frames as the window manager put them on the screen.
 
 #include "monitor/KeyPadDlg.h"
 #include "monitor/LiveDriveInfo.h"
 #include "monitor/MonitorControlDlg.h"
 #include "monitor/MonitorStatusDlg.h"
 #include "tests/common/PumpUntil.h"
+#include "tests/monitorgui/FrameOnScreen.h"
 #include "tests/monitorgui/LiveWindowFixture.h"
 #include "view/ProgressDlg.h"
 #include "view/ProgressWindowTransfer.h"
@@ -37,12 +38,6 @@ protected:
     }
 };
 
-std::string Text(const wxRect& r)
-{
-    return std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.width) + "x" +
-           std::to_string(r.height);
-}
-
 // Where a window goes from: its anchor (the window it is placed beside or
 // over) at the far right and bottom of the work area, or near its top-left.
 enum class Anchor { FarCorner, NearCorner };
@@ -52,12 +47,15 @@ enum class Anchor { FarCorner, NearCorner };
 TEST_F(PlacedWindowsOnScreenTest, WindowsPlacedByCoordinatesStayInsideTheWorkArea)
 {
     // Each case opens its anchor at the anchor place, then the window it
-    // places, and says where the program asked for it (the anchor's right
-    // edge, or a third in and a fifth up over the view).
+    // places, and says where the program asks for it (the anchor's right
+    // edge, or a third in and a fifth up over the view), from the anchor's
+    // frame as it then lies on the screen.
     struct Placed {
         wxWindow* window = nullptr;
-        wxPoint asked;
+        wxWindow* anchor = nullptr;
+        std::function<wxPoint(const wxRect& anchor)> asked;
     };
+    const auto rightEdge = [](const wxRect& anchor) { return wxPoint(anchor.GetRight() + 1, anchor.GetTop()); };
     const auto anchorAt = [](wxWindow* anchor, Anchor where) {
         anchor->Show();
         Settle();
@@ -79,8 +77,7 @@ TEST_F(PlacedWindowsOnScreenTest, WindowsPlacedByCoordinatesStayInsideTheWorkAre
              made.push_back(control);
              anchorAt(control, where);
              Press(control, CMonitorControlDlg::IDC_SHOW_STATUS);
-             const wxRect mine = control->GetScreenRect();
-             return Placed{control->GetStatusWindow(), {mine.GetRight() + 1, mine.GetTop()}};
+             return Placed{control->GetStatusWindow(), control, rightEdge};
          }},
         {"control window from the status monitor's Show Control",
          [&](Anchor where, std::vector<wxWindow*>& made) {
@@ -88,8 +85,7 @@ TEST_F(PlacedWindowsOnScreenTest, WindowsPlacedByCoordinatesStayInsideTheWorkAre
              made.push_back(status);
              anchorAt(status, where);
              Press(status, CMonitorStatusDlg::IDC_SHOW_CONTROL);
-             const wxRect mine = status->GetScreenRect();
-             return Placed{status->GetControlWindow(), {mine.GetRight() + 1, mine.GetTop()}};
+             return Placed{status->GetControlWindow(), status, rightEdge};
          }},
         {"graph window from the control window's Graph",
          [&](Anchor where, std::vector<wxWindow*>& made) {
@@ -97,7 +93,7 @@ TEST_F(PlacedWindowsOnScreenTest, WindowsPlacedByCoordinatesStayInsideTheWorkAre
              made.push_back(control);
              anchorAt(control, where);
              Press(control, CMonitorControlDlg::IDC_GRAPH);
-             return Placed{control->GetGraphWindow(), wxDefaultPosition};
+             return Placed{control->GetGraphWindow(), control, rightEdge};
          }},
         {"keypad over the main window",
          [&](Anchor where, std::vector<wxWindow*>& made) {
@@ -107,7 +103,7 @@ TEST_F(PlacedWindowsOnScreenTest, WindowsPlacedByCoordinatesStayInsideTheWorkAre
              auto* pad = new CKeyPadDlg(frame, m_state, LiveDriveInfoOf(m_state, &m_project));
              pad->Show();
              Settle();
-             return Placed{pad, wxDefaultPosition};
+             return Placed{pad};
          }},
         {"control window over the main window",
          [&](Anchor where, std::vector<wxWindow*>& made) {
@@ -117,7 +113,7 @@ TEST_F(PlacedWindowsOnScreenTest, WindowsPlacedByCoordinatesStayInsideTheWorkAre
              auto* control = new CMonitorControlDlg(frame, m_state, 0, &m_project);
              control->Show();
              Settle();
-             return Placed{control, wxDefaultPosition};
+             return Placed{control};
          }},
         {"progress window over the project view",
          [&](Anchor where, std::vector<wxWindow*>& made) {
@@ -128,8 +124,10 @@ TEST_F(PlacedWindowsOnScreenTest, WindowsPlacedByCoordinatesStayInsideTheWorkAre
              CProgressWindowTransfer progress(view, dialog);
              progress.ShowWithHeading("Read Inverter function parameter...,");
              Settle();
-             const wxRect over = view->GetScreenRect();
-             return Placed{dialog, {over.GetLeft() + over.GetWidth() / 3, over.GetBottom() - over.GetHeight() / 5}};
+             return Placed{dialog, view, [](const wxRect& over) {
+                               return wxPoint(over.GetLeft() + over.GetWidth() / 3,
+                                              over.GetBottom() - over.GetHeight() / 5);
+                           }};
          }},
     };
     for (const auto& entry : cases)
@@ -142,11 +140,18 @@ TEST_F(PlacedWindowsOnScreenTest, WindowsPlacedByCoordinatesStayInsideTheWorkAre
             ASSERT_NE(placed.window, nullptr);
             ASSERT_TRUE(placed.window->IsShown());
             const wxRect area = Area(placed.window);
-            const wxRect rect = placed.window->GetScreenRect();
+            // Once the window manager has carried out the last places given.
+            for (wxWindow* window : {placed.window, placed.anchor})
+                if (window)
+                    PumpUntil([&] { return FrameOnScreen(window) == window->GetScreenRect(); }, 30000);
+            Settle();
+            const wxRect rect = FrameOnScreen(placed.window);
             EXPECT_TRUE(area.Contains(rect)) << Text(rect) << " leaves the work area " << Text(area);
             // Where the place asked for fits, the window takes it.
-            if (placed.asked != wxDefaultPosition && area.Contains(wxRect(placed.asked, rect.GetSize()))) {
-                EXPECT_EQ(rect.GetPosition(), placed.asked);
+            if (placed.asked) {
+                const wxPoint asked = placed.asked(FrameOnScreen(placed.anchor));
+                if (area.Contains(wxRect(asked, rect.GetSize())))
+                    EXPECT_EQ(rect.GetPosition(), asked);
             }
             // Live windows stop polling before the link goes.
             for (auto it = made.rbegin(); it != made.rend(); ++it)

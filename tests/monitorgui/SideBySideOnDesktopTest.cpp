@@ -1,12 +1,17 @@
 // The windows that the control window and the status monitor open stand
 // beside them on a desktop: measured on the window manager's frames, the two
-// lie side by side, apart, and whole on the screen, wherever the opener was.
+// lie side by side, apart, and whole on the screen, wherever the opener was;
+// on a screen too narrow for both at their full width, the one that gives
+// way is narrower. Along the road a user takes from the control window, no
+// window it opens covers its STOP, Set or Cancel, and a click on them
+// reaches the drive.
 
 #include "monitor/MonitorControlDlg.h"
 #include "monitor/MonitorStatusDlg.h"
 #include "platform/ModalWindow.h"
 #include "tests/common/GuiTestSupport.h"
 #include "tests/common/PumpUntil.h"
+#include "tests/monitorgui/FrameOnScreen.h"
 #include "tests/monitorgui/LiveWindowFixture.h"
 
 #include <gtk/gtk.h>
@@ -14,28 +19,32 @@
 #include <wx/frame.h>
 #include <wx/uiaction.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
-// The window's frame as the X server has it: the window manager's
-// decorations included, where they are now (not where they were asked to go).
-wxRect FrameOnScreen(wxWindow* window)
+// The window lies above `below` in the window manager's stacking order.
+bool Above(wxWindow* window, wxWindow* below)
 {
-    GdkWindow* gdk = gtk_widget_get_window(window->GetHandle());
-    if (!gdk || !gtk_widget_get_mapped(window->GetHandle()))
-        return {};
-    GdkRectangle frame{};
-    gdk_window_get_frame_extents(gdk, &frame);
-    return {frame.x, frame.y, frame.width, frame.height};
-}
-
-std::string Text(const wxRect& r)
-{
-    return std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.width) + "x" +
-           std::to_string(r.height);
+    GdkWindow* upper = gtk_widget_get_window(window->GetHandle());
+    GdkWindow* lower = gtk_widget_get_window(below->GetHandle());
+    GList* stack = gdk_screen_get_window_stack(gdk_screen_get_default());
+    int upperAt = -1;
+    int lowerAt = -1;
+    int at = 0;
+    for (GList* item = stack; item; item = item->next, ++at) {
+        if (item->data == upper)
+            upperAt = at;
+        if (item->data == lower)
+            lowerAt = at;
+        g_object_unref(item->data);
+    }
+    g_list_free(stack);
+    return upperAt > lowerAt;
 }
 
 // Where the opener stands when its button is pressed.
@@ -157,4 +166,119 @@ TEST_F(SideBySideOnDesktop, OpenedWindowsStandBesideTheirOpenerWholeOnTheScreen)
             EXPECT_TRUE(measured);
             CloseLink();
         }
+}
+
+namespace {
+
+class ControlWindowRoadOnDesktop : public SideBySideOnDesktop {
+protected:
+    // The frames of the windows the control window opened, where they lie
+    // above it.
+    std::vector<wxRect> FramesAbove(CMonitorControlDlg* control)
+    {
+        std::vector<wxRect> frames;
+        for (wxWindow* other : {static_cast<wxWindow*>(control->GetStatusWindow()), control->GetGraphWindow()})
+            if (other && other->IsShownOnScreen() && Above(other, control))
+                frames.push_back(FrameOnScreen(other));
+        return frames;
+    }
+    // Clicked with the mouse, as the user clicks; true once done() holds.
+    static bool ClickCentre(wxWindow* button, const std::function<bool()>& done)
+    {
+        wxUIActionSimulator sim;
+        const wxRect rect = button->GetScreenRect();
+        // On a loaded machine a click may come before the window takes it:
+        // it is given once more.
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            sim.MouseMove(rect.GetPosition() + rect.GetSize() / 2);
+            PumpUntil(nullptr, 100);
+            sim.MouseClick();
+            if (PumpUntil(done, 10000))
+                return true;
+        }
+        return false;
+    }
+    // Waits until the window manager has put the window where it was sent.
+    static void Settled(wxWindow* window)
+    {
+        PumpUntil([&] { return window->IsShownOnScreen() && FrameOnScreen(window) == window->GetScreenRect(); },
+                  30000);
+        PumpUntil(nullptr, 200);
+    }
+    bool Sent(const Bytes& request)
+    {
+        const std::vector<Bytes> sent = Requests();
+        return std::find(sent.begin(), sent.end(), request) != sent.end();
+    }
+};
+
+} // namespace
+
+TEST_F(ControlWindowRoadOnDesktop, NothingTheControlWindowOpensCoversItsStopSetOrCancel)
+{
+    if (!WindowManagerRunning())
+        GTEST_SKIP() << "needs a window manager";
+    const wxRect area = wxDisplay(0u).GetClientArea();
+    // Where the screen is narrower than the smallest common one, STOP at least.
+    std::vector<int> kept{CMonitorControlDlg::IDC_STOP};
+    if (area.width >= 1024)
+        kept.insert(kept.end(), {CMonitorControlDlg::IDC_SET, wxID_CANCEL});
+
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "main", wxPoint(0, 0), wxSize(300, 200));
+    wxTheApp->SetTopWindow(frame);
+    frame->Show();
+    auto* control = new CMonitorControlDlg(frame, m_state, 0, &m_project);
+    bool walked = false;
+    control->CallAfter([&] {
+        Settled(control);
+        const auto uncovered = [&](const char* step) {
+            SCOPED_TRACE(step);
+            Settled(control);
+            const wxRect mine = FrameOnScreen(control);
+            std::printf("%s: control %s", step, Text(mine).c_str());
+            EXPECT_TRUE(area.Contains(mine)) << Text(mine);
+            for (wxWindow* other : {static_cast<wxWindow*>(control->GetStatusWindow()), control->GetGraphWindow()})
+                if (other && other->IsShownOnScreen()) {
+                    Settled(other);
+                    const wxRect placed = FrameOnScreen(other);
+                    std::printf(", %s %s", other->GetLabel().utf8_string().c_str(), Text(placed).c_str());
+                    // Title bar and close box on the screen with the rest.
+                    EXPECT_TRUE(area.Contains(placed)) << Text(placed);
+                }
+            std::printf("\n");
+            for (int id : kept) {
+                const wxRect button = control->FindWindow(id)->GetScreenRect();
+                for (const wxRect& over : FramesAbove(control))
+                    EXPECT_FALSE(over.Intersects(button)) << "button " << id << " at " << Text(button) << " under "
+                                                          << Text(over);
+            }
+        };
+        ASSERT_TRUE(ClickCentre(control->FindWindow(CMonitorControlDlg::IDC_SHOW_STATUS),
+                                [&] { return control->GetStatusWindow() && control->GetStatusWindow()->IsShown(); }));
+        uncovered("Show Status");
+        CMonitorStatusDlg* status = control->GetStatusWindow();
+        ASSERT_TRUE(ClickCentre(status->FindWindow(wxID_CANCEL), [&] { return !status->IsShown(); }));
+        ASSERT_TRUE(ClickCentre(control->FindWindow(CMonitorControlDlg::IDC_SHOW_STATUS),
+                                [&] { return status->IsShown(); }));
+        uncovered("Show Status again");
+        ASSERT_TRUE(ClickCentre(control->FindWindow(CMonitorControlDlg::IDC_GRAPH),
+                                [&] { return control->GetGraphWindow() && control->GetGraphWindow()->IsShown(); }));
+        uncovered("Graph");
+        // The buttons take the user's click under the windows opened.
+        Mark();
+        if (area.width >= 1024) {
+            EXPECT_TRUE(ClickCentre(control->FindWindow(CMonitorControlDlg::IDC_SET),
+                                    [&] { return Sent(Write(1, 0x2502, 5000)); }));
+        }
+        EXPECT_TRUE(ClickCentre(control->FindWindow(CMonitorControlDlg::IDC_STOP),
+                                [&] { return Sent(Write(1, 0x2501, 0)); }));
+        walked = true;
+        control->Close();
+    });
+    RunModalToMainFrame(control, frame);
+    PumpUntil(nullptr, 100);
+    wxTheApp->SetTopWindow(nullptr);
+    frame->Destroy();
+    PumpUntil(nullptr, 50);
+    EXPECT_TRUE(walked);
 }
