@@ -1,15 +1,14 @@
 // The extended list on the native data view: rows and columns by index,
-// bounds, selection, alignment, and its check-box, progress and drop-down
-// columns on the data view's own renderers.
+// bounds, selection, alignment, its check-box, progress and drop-down
+// columns on the data view's own renderers, and the selected row's look as
+// the screen shows it.
 
 #include "controls/XListCtrl.h"
+#include "tests/common/ScreenPixels.h"
 #include "tests/controlsgui/ControlsGuiSupport.h"
 
 #include <gtest/gtest.h>
-#include <gtk/gtk.h>
 #include <wx/frame.h>
-#include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
 #include <wx/panel.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
@@ -177,25 +176,9 @@ TEST_F(XListCtrlTest, ChangedColumnIsGreenAndHeadingsRedWhateverTheSelection)
 
 namespace {
 
-// What the screen shows of a window, as the X server holds it now (read
-// afresh each time from the root window).
 wxImage ScreenImageOf(wxWindow* window)
 {
-    const wxRect rect = window->GetScreenRect();
-    wxImage image(rect.width, rect.height);
-    GdkPixbuf* pixels =
-        gdk_pixbuf_get_from_window(gdk_get_default_root_window(), rect.x, rect.y, rect.width, rect.height);
-    if (!pixels)
-        return image;
-    const int stride = gdk_pixbuf_get_rowstride(pixels), channels = gdk_pixbuf_get_n_channels(pixels);
-    const guchar* data = gdk_pixbuf_read_pixels(pixels);
-    for (int y = 0; y < rect.height; ++y)
-        for (int x = 0; x < rect.width; ++x) {
-            const guchar* p = data + y * stride + x * channels;
-            image.SetRGB(x, y, p[0], p[1], p[2]);
-        }
-    g_object_unref(pixels);
-    return image;
+    return ScreenPixels(window->GetScreenRect());
 }
 
 wxColour At(const wxImage& image, const wxPoint& point)
