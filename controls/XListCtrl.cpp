@@ -2,6 +2,7 @@
 
 #include <gtk/gtk.h>
 
+#include <algorithm>
 #include <memory>
 
 wxDEFINE_EVENT(WM_XLISTCTRL_COMBO_SELECTION, wxCommandEvent);
@@ -44,6 +45,96 @@ gboolean RefuseSearch(GtkTreeView* view, gpointer)
     return TRUE;
 }
 
+// The selected row's own look, the same on every desktop: a white body with
+// a blue frame, the texts in black and the changed column green. The
+// toolkit's selection fill (its colour depends on the theme and the focus)
+// would hide the green: GTK draws no cell background in a selected row.
+const GdkRGBA kBodyWhite{1.0, 1.0, 1.0, 1.0};
+const GdkRGBA kBodyText{0.0, 0.0, 0.0, 1.0};
+const GdkRGBA kFrameBlue{0x0A / 255.0, 0x21 / 255.0, 0xC0 / 255.0, 1.0};
+constexpr int kNameColumn = 1; // a heading row's name; its other cells stay blank
+
+// Draws a cell of the selected row as an unselected cell: the row's own cell
+// background (the changed column's green) and its text, black unless the
+// row's attributes colour it (a heading's red, a disabled row's grey).
+void RenderCellUnselected(GtkTreeView* view, GtkTreeViewColumn* column, GtkCellRenderer* renderer, GtkTreeModel* model,
+                          GtkTreeIter* iter, GtkTreePath* path, cairo_t* cr)
+{
+    GdkRectangle background, cell;
+    gtk_tree_view_get_background_area(view, path, column, &background);
+    gtk_tree_view_get_cell_area(view, path, column, &cell);
+    gtk_tree_view_column_cell_set_cell_data(column, model, iter, FALSE, FALSE);
+    gboolean coloured = TRUE;
+    const bool text = GTK_IS_CELL_RENDERER_TEXT(renderer);
+    if (text) {
+        g_object_get(renderer, "foreground-set", &coloured, nullptr);
+        if (!coloured)
+            g_object_set(renderer, "foreground-rgba", &kBodyText, "foreground-set", TRUE, nullptr);
+    }
+    gtk_cell_renderer_render(renderer, cr, GTK_WIDGET(view), &background, &cell, GtkCellRendererState(0));
+    if (text && !coloured)
+        g_object_set(renderer, "foreground-set", FALSE, nullptr);
+}
+
+gboolean OverPaintSelectedRow(GtkWidget* widget, cairo_t* cr, gpointer data)
+{
+    auto* list = static_cast<CXListCtrl*>(data);
+    GtkTreeView* view = GTK_TREE_VIEW(widget);
+    GdkWindow* rows = gtk_tree_view_get_bin_window(view);
+    GtkTreeModel* model = gtk_tree_view_get_model(view);
+    const int selected = list->GetCurSel();
+    if (!rows || !model || !gtk_cairo_should_draw_window(cr, rows) || list->GetSelectedItemsCount() != 1 ||
+        selected < 0)
+        return FALSE;
+    GtkTreePath* path = gtk_tree_path_new_from_indices(selected, -1);
+    GtkTreeIter iter;
+    if (!gtk_tree_model_get_iter(model, &iter, path)) {
+        gtk_tree_path_free(path);
+        return FALSE;
+    }
+    // The row spans the shown columns; its body starts where column 0 ends.
+    int rowLeft = 0, right = 0, top = 0, height = 0, column0 = 0;
+    bool any = false;
+    for (unsigned position = 0; position < list->GetColumnCount(); ++position) {
+        wxDataViewColumn* column = list->GetColumn(position);
+        if (column->IsHidden())
+            continue;
+        GdkRectangle area;
+        gtk_tree_view_get_background_area(view, path, GTK_TREE_VIEW_COLUMN(column->GetGtkHandle()), &area);
+        rowLeft = any ? std::min(rowLeft, area.x) : area.x;
+        right = std::max(right, area.x + area.width);
+        top = area.y;
+        height = area.height;
+        if (column->GetModelColumn() == 0)
+            column0 = area.width;
+        any = true;
+    }
+    const int left = rowLeft + column0;
+    if (any && right > left && height > 0) {
+        cairo_save(cr);
+        gtk_cairo_transform_to_window(cr, widget, rows);
+        gdk_cairo_set_source_rgba(cr, &kBodyWhite);
+        cairo_rectangle(cr, left, top, right - left, height);
+        cairo_fill(cr);
+        const bool heading = list->GetListModel()->IsHeadingRow(selected);
+        for (unsigned position = 0; position < list->GetColumnCount(); ++position) {
+            wxDataViewColumn* column = list->GetColumn(position);
+            const unsigned modelColumn = column->GetModelColumn();
+            if (column->IsHidden() || (heading && modelColumn != kNameColumn))
+                continue;
+            RenderCellUnselected(view, GTK_TREE_VIEW_COLUMN(column->GetGtkHandle()),
+                                 column->GetRenderer()->GetGtkHandle(), model, &iter, path, cr);
+        }
+        gdk_cairo_set_source_rgba(cr, &kFrameBlue);
+        cairo_set_line_width(cr, 1.0);
+        cairo_rectangle(cr, left + 0.5, top + 0.5, right - left - 1, height - 1);
+        cairo_stroke(cr);
+        cairo_restore(cr);
+    }
+    gtk_tree_path_free(path);
+    return FALSE;
+}
+
 } // namespace
 
 CXListCtrl::CXListCtrl(wxWindow* parent, wxWindowID id, unsigned columns, CXListModel* model)
@@ -73,10 +164,13 @@ CXListCtrl::CXListCtrl(wxWindow* parent, wxWindowID id, unsigned columns, CXList
     gtk_event_controller_set_propagation_phase(GTK_EVENT_CONTROLLER(gesture), GTK_PHASE_CAPTURE);
     g_signal_connect(gesture, "pressed", G_CALLBACK(OnNativePress), this);
     m_pPressGesture = gesture;
+    // After the tree view has drawn its rows, the selected row is drawn over.
+    g_signal_connect_after(GtkGetTreeView(), "draw", G_CALLBACK(OverPaintSelectedRow), this);
 }
 
 CXListCtrl::~CXListCtrl()
 {
+    g_signal_handlers_disconnect_by_func(GtkGetTreeView(), reinterpret_cast<gpointer>(OverPaintSelectedRow), this);
     g_object_unref(m_pPressGesture);
 }
 

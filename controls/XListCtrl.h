@@ -10,6 +10,9 @@
 // held, and every right press, reach the parent's handler as they came (the
 // event object is the list) and are not handled by the list; a right press
 // selects no row. A left press on no row selects the row clicked last.
+// The one selected row looks the same on every desktop and with or without
+// the focus: a white body in a blue frame, black texts, a heading's name red
+// and the changed column green, drawn over the toolkit's own selection.
 
 #include "controls/XListModel.h"
 

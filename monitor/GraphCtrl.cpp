@@ -96,7 +96,6 @@ bool CGraphCtrl::MoveCursorByKey(int keyCode, bool ctrl)
     default: return false;
     }
     x = std::max(plot.left, std::min(x, plot.right - 1));
-    m_bMouseCursor = false;
     m_bCursorMovedByUser = true;
     m_View.cursor = {x, inside ? m_View.cursor.y : (plot.top + plot.bottom) / 2};
     Refresh(false);
@@ -111,7 +110,6 @@ void CGraphCtrl::MouseMovedTo(const wxPoint& point)
     m_View.highlightedArrow = arrow;
     if (layout.plot.Contains(point.x, point.y)) {
         m_View.cursor = {point.x, point.y};
-        m_bMouseCursor = true;
         m_bCursorMovedByUser = true;
         repaint = true;
     }
@@ -121,21 +119,17 @@ void CGraphCtrl::MouseMovedTo(const wxPoint& point)
 
 void CGraphCtrl::MouseLeft()
 {
-    bool repaint = m_View.highlightedArrow >= 0;
-    m_View.highlightedArrow = -1;
-    // The keyboard's cursor stays where the keys put it.
-    if (!m_bMouseCursor) {
-        if (repaint)
-            Refresh(false);
+    // The cursor stays where the mouse left it, with its read-outs, for the
+    // user to read while reaching for the toolbar; only an arrow lit by the
+    // mouse goes dark.
+    if (m_View.highlightedArrow < 0)
         return;
-    }
-    RemoveCursor();
+    m_View.highlightedArrow = -1;
     Refresh(false);
 }
 
 void CGraphCtrl::RemoveCursor()
 {
-    m_bMouseCursor = false;
     m_View.cursor = {-1, -1};
     for (GraphReadOut& readOut : m_View.readOuts)
         readOut.text.clear();

@@ -23,8 +23,10 @@ public:
     // The arrows and the cursor, as the mouse reaches them (client coordinates).
     void MouseMovedTo(const wxPoint& point);
     void LeftClickAt(const wxPoint& point);
-    // The mouse has left the chart: the cursor line it drew and its
-    // read-outs go (a cursor the keys put stays).
+    // The mouse has left the chart: a lit arrow goes dark; the cursor and
+    // its read-outs stay until the mouse or the keys move it, or Escape
+    // takes it away. (A cursor that a smaller chart leaves outside its plot
+    // is not drawn.)
     void MouseLeft();
     // The keyboard's cursor: Left and Right move it a pixel column (ten with
     // Ctrl), Home and End to the plot's ends; it starts mid-plot. Escape
@@ -50,5 +52,4 @@ private:
     CGraphRecorder& m_recorder;
     CAccessibleTextThrottle m_readOutWords;
     bool m_bCursorMovedByUser = false; // the next paint's read-outs follow the user's move
-    bool m_bMouseCursor = false; // the cursor follows the mouse, not the keys
 };

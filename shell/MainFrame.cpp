@@ -137,8 +137,9 @@ bool CMainFrame::Create(wxDocManager* manager, const wxString& title, CDriveSess
         Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateNeedsProject, this, id);
     Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateRead, this, ID_READ);
     Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateWrite, this, ID_WRITE);
-    // The live windows' menu is the project window's: without a project
-    // their toolbar buttons are off as well.
+    // The live windows work on the connected drive, with or without a
+    // project (its menu comes with the project window; the toolbar's
+    // buttons are there without one).
     for (int id : {ID_MONITOR_STATUS, ID_MONITOR_CONTROL, ID_KEYPAD})
         Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateLiveWindow, this, id);
     Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateGraphWatch, this, ID_GRAPH_WATCH);
@@ -574,7 +575,8 @@ void CMainFrame::OnUpdateWrite(wxUpdateUIEvent& event)
 
 void CMainFrame::OnUpdateLiveWindow(wxUpdateUIEvent& event)
 {
-    event.Enable(Session().m_bConnected != 0 && GetActiveProjectView() != nullptr);
+    // Without a project they take the connected drive's model and version.
+    event.Enable(Session().m_bConnected != 0);
 }
 
 void CMainFrame::OnUpdateConnected(wxUpdateUIEvent& event)

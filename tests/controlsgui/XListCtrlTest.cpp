@@ -1,15 +1,18 @@
 // The extended list on the native data view: rows and columns by index,
-// bounds, selection, alignment, and its check-box, progress and drop-down
-// columns on the data view's own renderers.
+// bounds, selection, alignment, its check-box, progress and drop-down
+// columns on the data view's own renderers, and the selected row's look as
+// the screen shows it.
 
 #include "controls/XListCtrl.h"
+#include "tests/common/ScreenPixels.h"
 #include "tests/controlsgui/ControlsGuiSupport.h"
 
 #include <gtest/gtest.h>
 #include <wx/frame.h>
-#include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
+#include <wx/panel.h>
 #include <wx/settings.h>
+#include <wx/sizer.h>
+#include <wx/textctrl.h>
 
 #include <vector>
 
@@ -173,43 +176,162 @@ TEST_F(XListCtrlTest, ChangedColumnIsGreenAndHeadingsRedWhateverTheSelection)
 
 namespace {
 
-// What the screen shows in the middle of a cell, near its right edge (clear
-// of the text).
-wxColour ShownColour(CXListCtrl* list, int row, int column)
+wxImage ScreenImageOf(wxWindow* window)
 {
-    wxRect cell;
-    if (!list->GetSubItemRect(row, column, cell))
-        return wxColour();
-    wxPoint point = list->GetMainWindow()->ClientToScreen(wxPoint(cell.GetRight() - 3, cell.y + cell.height / 2));
-    wxScreenDC screen;
-    wxBitmap bitmap(1, 1);
-    wxMemoryDC memory(bitmap);
-    memory.Blit(0, 0, 1, 1, &screen, point.x, point.y);
-    memory.SelectObject(wxNullBitmap);
-    wxImage image = bitmap.ConvertToImage();
-    return wxColour(image.GetRed(0, 0), image.GetGreen(0, 0), image.GetBlue(0, 0));
+    return ScreenPixels(window->GetScreenRect());
 }
 
-TEST_F(XListCtrlTest, TheScreenShowsTheChangedColumnGreenInTheSelectedRowToo)
+wxColour At(const wxImage& image, const wxPoint& point)
 {
-    CXListModel& model = *m_list->GetListModel();
-    model.m_changedColumn = 1;
-    model.m_isChangedByRow = [](int row) { return row == 1 ? 1 : 0; };
-    // A place of its own on the screen, and the pointer away from it.
-    m_frame->Move(700, 500);
-    m_frame->Raise();
-    wxUIActionSimulator().MouseMove(wxPoint(5, 5));
-    m_list->SetFocus();
-    for (int selected : {-1, 1}) {
-        if (selected < 0)
+    return wxColour(image.GetRed(point.x, point.y), image.GetGreen(point.x, point.y), image.GetBlue(point.x, point.y));
+}
+
+// The parameter list's layout: column 0 hidden, then name, default and value.
+class XListSelectedRowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_frame = new wxFrame(nullptr, wxID_ANY, "list", wxPoint(60, 60), wxSize(600, 300));
+        wxPanel* panel = new wxPanel(m_frame);
+        m_other = new wxTextCtrl(panel, wxID_ANY, "elsewhere");
+        m_list = new CXListCtrl(panel, 1, 4);
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        sizer->Add(m_other, 0, wxEXPAND);
+        sizer->Add(m_list, 1, wxEXPAND);
+        panel->SetSizer(sizer);
+        m_list->SetColumn(0, "", 0);
+        m_list->GetColumn(0)->SetHidden(true);
+        m_list->SetColumn(1, "Parameter Name", 300);
+        m_list->SetColumn(2, "Default", 80);
+        m_list->SetColumn(3, "Set Value", 80);
+        CXListModel& model = *m_list->GetListModel();
+        for (int row = 0; row < 4; ++row) {
+            ASSERT_EQ(m_list->InsertItem(row, ""), row);
+            m_list->SetItemText(row, 1, row == 0 ? "  Group" : "    Name");
+            if (row > 0) {
+                m_list->SetItemText(row, 2, "  1.00");
+                m_list->SetItemText(row, 3, "  2.00");
+            }
+        }
+        model.SetHeadingRow(0, true);
+        model.m_isChangedByRow = [](int row) { return row == 1 || row == 3 ? 1 : 0; };
+        m_frame->Show();
+        m_frame->Raise();
+        wxUIActionSimulator().MouseMove(wxPoint(2, 2));
+        Pump(300);
+    }
+
+    void TearDown() override
+    {
+        m_frame->Destroy();
+        Pump(50);
+    }
+
+    // Selects row (none for -1) with the focus on the list or elsewhere and
+    // reads what the screen shows.
+    wxImage Show(int row, bool focused)
+    {
+        if (focused)
+            m_list->SetFocus();
+        else
+            m_other->SetFocus();
+        if (row < 0)
             m_list->UnselectAll();
         else
-            m_list->SelectItem(selected);
+            m_list->SelectItem(row);
         m_list->Refresh();
         Pump(300);
-        EXPECT_EQ(ShownColour(m_list, 1, 1), wxColour(0, 0xF0, 0)) << "selected row " << selected;
-        EXPECT_NE(ShownColour(m_list, 2, 1), wxColour(0, 0xF0, 0)) << "selected row " << selected;
+        return ScreenImageOf(m_list);
     }
+
+    // A cell's rectangle in the image of the list.
+    wxRect Cell(int row, int column)
+    {
+        wxRect cell;
+        EXPECT_TRUE(m_list->GetSubItemRect(row, column, cell));
+        const wxPoint origin = m_list->GetMainWindow()->ClientToScreen(cell.GetPosition()) -
+                               m_list->GetScreenRect().GetPosition();
+        return wxRect(origin, cell.GetSize());
+    }
+
+    // How many pixels of a rectangle of the image have the colour.
+    static int Count(const wxImage& image, const wxRect& rect, const wxColour& colour)
+    {
+        int count = 0;
+        for (int y = rect.y; y < rect.GetBottom() + 1; ++y)
+            for (int x = rect.x; x < rect.GetRight() + 1; ++x)
+                count += At(image, wxPoint(x, y)) == colour;
+        return count;
+    }
+
+    wxFrame* m_frame = nullptr;
+    wxTextCtrl* m_other = nullptr;
+    CXListCtrl* m_list = nullptr;
+};
+
+const wxColour kGreen(0x00, 0xF0, 0x00);
+const wxColour kFrameBlue(0x0A, 0x21, 0xC0);
+const wxColour kHeadingRed(0xFF, 0x00, 0x00);
+
+TEST_F(XListSelectedRowTest, ASelectedChangedRowShowsItsValueGreenInsideTheWhiteBodyAndTheBlueFrame)
+{
+    for (bool focused : {true, false}) {
+        SCOPED_TRACE(focused ? "the list has the focus" : "the focus is elsewhere");
+        wxImage image = Show(1, focused);
+        const wxRect name = Cell(1, 1), value = Cell(1, 3), below = Cell(2, 1);
+        // The value's cell is green from just inside the frame to its end.
+        const wxRect inside(value.x + 2, value.y + 2, value.width - 5, value.height - 4);
+        const wxRect valueText(value.x, value.y, value.width / 2 + 8, value.height);
+        EXPECT_GE(Count(image, inside, kGreen), inside.width * inside.height * 3 / 4);
+        EXPECT_GT(Count(image, valueText, *wxBLACK), 0) << "the value and its mark stay readable";
+        // The body is white around the black name, from the left edge of the row on.
+        const wxRect nameEnd(name.GetRight() - 40, name.y + 2, 30, name.height - 4);
+        EXPECT_EQ(Count(image, nameEnd, *wxWHITE), nameEnd.width * nameEnd.height);
+        EXPECT_GT(Count(image, wxRect(name.x, name.y, 80, name.height), *wxBLACK), 0);
+        // The frame: a blue line along the top and the bottom of the row,
+        // and down its two ends.
+        int top = -1, bottom = -1;
+        const int x = name.x + name.width / 2;
+        for (int y = name.y - 4; y < name.GetBottom() + 5; ++y) {
+            if (At(image, wxPoint(x, y)) == kFrameBlue) {
+                if (top < 0)
+                    top = y;
+                bottom = y;
+            }
+        }
+        ASSERT_GE(top, 0) << "no frame across the row";
+        EXPECT_LT(top, name.y + 2);
+        EXPECT_GE(bottom, name.GetBottom() - 1);
+        EXPECT_LT(bottom, below.y + 2);
+        const int rowHeight = bottom - top + 1;
+        EXPECT_GE(Count(image, wxRect(name.x, top, name.width + Cell(1, 2).width + value.width, 1), kFrameBlue),
+                  name.width + value.width) << "the top line runs the row's length";
+        EXPECT_GE(Count(image, wxRect(value.GetRight() - 3, top, 8, rowHeight), kFrameBlue), rowHeight)
+            << "the frame closes at the row's right end";
+        // The rows around keep their own look: the changed row below the
+        // selection green, the plain one white.
+        EXPECT_EQ(At(image, wxPoint(Cell(3, 3).GetRight() - 3, Cell(3, 3).y + Cell(3, 3).height / 2)), kGreen);
+        EXPECT_EQ(At(image, wxPoint(Cell(2, 3).GetRight() - 3, Cell(2, 3).y + Cell(2, 3).height / 2)), *wxWHITE);
+    }
+}
+
+TEST_F(XListSelectedRowTest, ASelectedPlainRowIsWhiteAndAHeadingKeepsItsRedName)
+{
+    wxImage plain = Show(2, true);
+    const wxRect value = Cell(2, 3);
+    EXPECT_EQ(Count(plain, value, kGreen), 0);
+    EXPECT_EQ(At(plain, wxPoint(value.GetRight() - 3, value.y + value.height / 2)), *wxWHITE);
+    EXPECT_GT(Count(plain, Cell(2, 1), kFrameBlue), 0);
+
+    wxImage heading = Show(0, true);
+    EXPECT_GT(Count(heading, Cell(0, 1), kHeadingRed), 0) << "the group's name stays red";
+    EXPECT_GT(Count(heading, Cell(0, 1), kFrameBlue), 0);
+    EXPECT_EQ(At(heading, wxPoint(Cell(0, 3).GetRight() - 3, Cell(0, 3).y + Cell(0, 3).height / 2)), *wxWHITE);
+
+    // No selection: no frame anywhere, the changed values green.
+    wxImage none = Show(-1, true);
+    EXPECT_EQ(Count(none, wxRect(wxPoint(0, 0), none.GetSize()), kFrameBlue), 0);
+    EXPECT_EQ(At(none, wxPoint(Cell(1, 3).GetRight() - 3, Cell(1, 3).y + Cell(1, 3).height / 2)), kGreen);
 }
 
 } // namespace

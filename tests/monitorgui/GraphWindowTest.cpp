@@ -12,6 +12,7 @@
 #include "monitor/GraphRenderer.h"
 #include "monitor/GraphSetDlg.h"
 #include "monitor/SetTimeDlg.h"
+#include "platform/Accessible.h"
 #include "platform/BackgroundJob.h"
 #include "platform/FileChooser.h"
 #include "platform/ResourceModule.h"
@@ -20,6 +21,7 @@
 #include "tests/common/GuiTestSupport.h"
 #include "tests/common/MessageRecorder.h"
 #include "tests/common/RecordingWindows.h"
+#include "tests/common/ScreenPixels.h"
 #include "tests/common/TestPaths.h"
 #include "tools/SimulatedDrive.h"
 #include "view/ExportFormatDlg.h"
@@ -35,6 +37,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/toolbar.h>
+#include <wx/uiaction.h>
 #include <wx/utils.h>
 
 #include <algorithm>
@@ -615,38 +618,130 @@ TEST_F(GraphWindowTest, ChartTextsStayApartAtTheFirstAndTheSmallestSize)
     }
 }
 
-TEST_F(GraphWindowTest, CursorGoesWhenTheMouseLeavesAndNeverReachesThePicture)
+namespace {
+
+// The chart's client area as the screen shows it.
+wxImage ChartOnScreen(CGraphCtrl* chart)
+{
+    return ScreenPixels(wxRect(chart->ClientToScreen(wxPoint(0, 0)), chart->GetClientSize()));
+}
+
+// How many pixels of column x, from top to bottom (exclusive), are white.
+int WhiteInColumn(const wxImage& image, int x, int top, int bottom)
+{
+    int white = 0;
+    for (int y = top; y < bottom; ++y)
+        white += IsColour(image, x, y, *wxWHITE);
+    return white;
+}
+
+// The pointer to a point of the screen, as a user moves it.
+void PointerTo(const wxPoint& screen)
+{
+    wxUIActionSimulator().MouseMove(screen);
+    Pump(150);
+}
+
+} // namespace
+
+TEST_F(GraphWindowTest, CursorStaysWhenTheMouseLeavesUntilEscapeAndNeverReachesThePicture)
 {
     CGraphDlg& window = Open(false);
     CGraphRecorder& recorder = window.Recorder();
     recorder.SetChannel(0, "Set Frequency", "100.00", "0.00");
     recorder.ApplyScaleRule();
-    FillLevel(recorder, 52031.4, 300, 500.0);
+    // More than one window of samples: the curve spans the plot.
+    FillLevel(recorder, 52031.4, 4 * recorder.GetMsPerDivision() / 100 + 20, 500.0);
+    window.Raise();
     CGraphCtrl* chart = window.Chart();
+    int leaves = 0;
+    chart->Bind(wxEVT_LEAVE_WINDOW, [&leaves](wxMouseEvent& event) {
+        ++leaves;
+        event.Skip();
+    });
     wxClientDC dc(chart);
     GraphLayout layout = MeasureGraphLayout(dc, chart->GetClientSize(), recorder);
-    const wxPoint inside(layout.plot.left + layout.plot.Width() / 4 + 7, layout.plot.top + 40);
-    chart->MouseMovedTo(inside);
-    Pump(100);
-    ASSERT_TRUE(layout.plot.Contains(chart->m_View.cursor.x, chart->m_View.cursor.y));
+    // Near the plot's right end: a smaller chart leaves it outside its plot.
+    const wxPoint inside(layout.plot.right - 6, layout.plot.top + 40);
+    PointerTo(chart->ClientToScreen(inside));
+    ASSERT_EQ(chart->m_View.cursor.x, inside.x);
+    ASSERT_EQ(chart->m_View.cursor.y, inside.y);
     ASSERT_FALSE(chart->m_View.readOuts[0].text.empty());
+    const wxString description = GetAccessibleDescription(chart);
+    ASSERT_TRUE(description.StartsWith("Cursor: Set Frequency ")) << description;
+    const int lineLength = layout.plot.Height() - 6;
+    ASSERT_GE(WhiteInColumn(ChartOnScreen(chart), inside.x, layout.plot.top + 3, layout.plot.bottom - 3), lineLength)
+        << "the cursor line is on the screen";
 
     // The picture, taken with the cursor on the chart: its column is grid and curve only.
     wxImage picture = window.RenderPicture().ConvertToImage();
     wxPoint chartAt = chart->GetPosition() + chart->GetClientAreaOrigin() + wxPoint(0, window.GetToolBar()->GetSize().y);
-    int white = 0;
-    for (int y = layout.plot.top + 3; y < layout.plot.bottom - 3; ++y)
-        white += IsColour(picture, chartAt.x + inside.x, chartAt.y + y, *wxWHITE);
-    EXPECT_EQ(white, 0);
+    EXPECT_EQ(WhiteInColumn(picture, chartAt.x + inside.x, chartAt.y + layout.plot.top + 3,
+                            chartAt.y + layout.plot.bottom - 3),
+              0);
 
-    wxMouseEvent leave(wxEVT_LEAVE_WINDOW);
-    leave.SetEventObject(chart);
-    leave.SetPosition(wxPoint(-5, inside.y));
-    chart->GetEventHandler()->ProcessEvent(leave);
-    Pump(100);
+    // The mouse leaves for the toolbar, the band and a place beside the
+    // window: the cursor, its read-out and its words stay where they were.
+    wxToolBar* toolbar = window.GetToolBar();
+    const wxRect frame = window.GetScreenRect();
+    const wxRect screen = wxDisplay(0u).GetGeometry();
+    const wxPoint beside = frame.GetRight() + 20 < screen.GetRight() ? wxPoint(frame.GetRight() + 20, frame.y + 40)
+                           : frame.x > 20                             ? wxPoint(frame.x - 20, frame.y + 40)
+                                                                      : wxPoint(frame.x + 40, frame.GetBottom() + 20);
+    ASSERT_TRUE(screen.Contains(beside) && !frame.Contains(beside)) << "no room beside the window";
+    const std::pair<const char*, wxPoint> places[] = {
+        {"the toolbar", toolbar->ClientToScreen(wxPoint(toolbar->GetClientSize().x - 8, toolbar->GetClientSize().y / 2))},
+        {"the band", window.Band()->ClientToScreen(wxPoint(window.Band()->GetClientSize().x / 2, 10))},
+        {"beside the window", beside},
+    };
+    for (const auto& [where, point] : places) {
+        PointerTo(chart->ClientToScreen(inside));
+        const int before = leaves;
+        PointerTo(point);
+        EXPECT_GT(leaves, before) << where << ": the chart was told the mouse left";
+        EXPECT_EQ(chart->m_View.cursor.x, inside.x) << where;
+        EXPECT_EQ(chart->m_View.cursor.y, inside.y) << where;
+        EXPECT_FALSE(chart->m_View.readOuts[0].text.empty()) << where;
+        EXPECT_EQ(GetAccessibleDescription(chart), description) << where;
+        EXPECT_GE(WhiteInColumn(ChartOnScreen(chart), inside.x, layout.plot.top + 3, layout.plot.bottom - 3),
+                  lineLength)
+            << where << ": the line stays on the screen where it was";
+    }
+
+    // A smaller chart leaves the cursor outside its plot: neither line nor
+    // read-out is drawn there; back at its size, the cursor is where it was.
+    const wxSize first = window.GetSize();
+    window.SetSize(window.GetMinSize());
+    Pump(200);
+    GraphLayout small = MeasureGraphLayout(dc, chart->GetClientSize(), recorder);
+    if (small.plot.right <= inside.x) {
+        for (const GraphReadOut& readOut : chart->m_View.readOuts)
+            EXPECT_TRUE(readOut.text.empty());
+        EXPECT_EQ(GetAccessibleDescription(chart), "");
+        wxImage shown = ChartOnScreen(chart);
+        if (inside.x < shown.GetWidth()) {
+            EXPECT_LT(WhiteInColumn(shown, inside.x, small.plot.top + 3, small.plot.bottom - 3), 3);
+        }
+    }
+    window.SetSize(first);
+    Pump(200);
+    EXPECT_FALSE(chart->m_View.readOuts[0].text.empty());
+    // A change the user did not make by the mouse or the keys is told calmly.
+    for (int i = 0; i < 30 && GetAccessibleDescription(chart) != description; ++i)
+        Pump(100);
+    EXPECT_EQ(GetAccessibleDescription(chart), description);
+
+    // Escape takes it away: no line, no read-out, no words.
+    wxKeyEvent escape(wxEVT_KEY_DOWN);
+    escape.m_keyCode = WXK_ESCAPE;
+    escape.SetEventObject(chart);
+    chart->GetEventHandler()->ProcessEvent(escape);
+    Pump(150);
     EXPECT_FALSE(layout.plot.Contains(chart->m_View.cursor.x, chart->m_View.cursor.y));
     for (const GraphReadOut& readOut : chart->m_View.readOuts)
         EXPECT_TRUE(readOut.text.empty());
+    EXPECT_EQ(GetAccessibleDescription(chart), "");
+    EXPECT_LT(WhiteInColumn(ChartOnScreen(chart), inside.x, layout.plot.top + 3, layout.plot.bottom - 3), 3);
 }
 
 TEST_F(GraphWindowTest, OpensInsideTheDisplaysWorkArea)

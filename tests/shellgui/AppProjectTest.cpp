@@ -251,7 +251,7 @@ TEST_F(AppProjectTest, ReadAndGroupCommandsNeedAProjectWindowEvenWhenConnected)
     Frame().Session().m_bConnected = 1;
     for (int id : {int(ID_READ), int(ID_WRITE), int(ID_GROUP_00), int(ID_GROUP_13)})
         EXPECT_FALSE(IsEnabled(id)) << id;
-    EXPECT_FALSE(IsEnabled(ID_KEYPAD)) << "the live windows' menu is the project window's";
+    EXPECT_TRUE(IsEnabled(ID_KEYPAD)) << "the live windows need no project";
     NewProject(kPlainModel);
     for (int id : {int(ID_READ), int(ID_WRITE), int(ID_GROUP_00), int(ID_GROUP_13)})
         EXPECT_TRUE(IsEnabled(id)) << id;

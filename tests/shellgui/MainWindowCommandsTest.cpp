@@ -181,15 +181,26 @@ TEST_F(MainWindowCommandsTest, ToolbarButtonsFollowTheirMenuItems)
         return toolbar->GetToolEnabled(id);
     };
     const int liveWindows[] = {ID_KEYPAD, ID_MONITOR_CONTROL, ID_MONITOR_STATUS};
-    // No project window: no Monitor menu, no button.
+    const int projectCommands[] = {ID_READ, ID_WRITE, ID_COMPARE, ID_GRAPH_WATCH};
+    // No project window: no Monitor menu, but the live windows work on the
+    // connected drive all the same.
     for (int id : liveWindows)
+        EXPECT_TRUE(shown(id)) << id;
+    for (int id : projectCommands)
         EXPECT_FALSE(shown(id)) << id;
     Command(ID_FILE_NEW);
     for (int id : liveWindows)
         EXPECT_TRUE(shown(id)) << id;
-    EXPECT_TRUE(shown(ID_READ));
+    for (int id : projectCommands)
+        EXPECT_TRUE(shown(id)) << id;
     Command(ID_FILE_CLOSE);
-    for (int id : {ID_KEYPAD, ID_MONITOR_CONTROL, ID_MONITOR_STATUS, ID_READ, ID_WRITE, ID_COMPARE, ID_GRAPH_WATCH})
+    for (int id : liveWindows)
+        EXPECT_TRUE(shown(id)) << id;
+    for (int id : projectCommands)
+        EXPECT_FALSE(shown(id)) << id;
+    // Disconnected: off.
+    Frame().Session().m_bConnected = 0;
+    for (int id : liveWindows)
         EXPECT_FALSE(shown(id)) << id;
     EXPECT_TRUE(shown(ID_FILE_NEW));
     Frame().Session().m_bConnected = 0;
