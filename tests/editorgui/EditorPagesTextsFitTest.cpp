@@ -9,12 +9,9 @@
 #include "tests/editorgui/EditorWindowFixture.h"
 #include "tests/common/TextRoom.h"
 
-#include "document/ModelTables.h"
-#include "editor/GroupTable.h"
 #include "platform/DialogTextFit.h"
 
 #include <map>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -68,32 +65,8 @@ class EditorPagesTextsFitTest : public EditorWindowFixture {};
 
 TEST_F(EditorPagesTextsFitTest, EveryPageOfEveryGroupHasRoomForItsTexts)
 {
-    // The program's models, and codes its tables know without a model row
-    // (the motor tables' unlisted ratings).
-    std::vector<int> codes;
-    for (const ModelCodeEntry& model : ModelCodeTable())
-        codes.push_back(static_cast<int>(model.code));
-    for (int code : {999, kModelFamilyS + 399, kModelFamilyS + 414, kModelFamilySP + 399, kModelFamilySP + 414})
-        codes.push_back(code);
-
-    // Each layout of each group once, in the first model that has it.
-    std::map<int, std::vector<int>> modelOfLayout; // group -> model code per layout (0: none)
-    for (int group = 0; group <= 14; ++group) {
-        const GroupTable* table = FindGroupTable(group);
-        ASSERT_NE(table, nullptr) << group;
-        modelOfLayout[group].assign(table->layouts.size(), 0);
-    }
-    std::map<int, std::vector<int>> groupsOfModel;
-    for (int code : codes)
-        for (auto& [group, models] : modelOfLayout) {
-            if (group == 14 && !IsNewModel(code))
-                continue; // the plain models have no group 14
-            const int layout = FindGroupTable(group)->LayoutOf(code);
-            if (layout >= 0 && layout < static_cast<int>(models.size()) && models[static_cast<std::size_t>(layout)] == 0) {
-                models[static_cast<std::size_t>(layout)] = code;
-                groupsOfModel[code].push_back(group);
-            }
-        }
+    std::vector<std::string> unreached;
+    const std::map<int, std::vector<int>> groupsOfModel = GroupsOfEachLayout(unreached);
 
     std::vector<std::string> cut;
     int pages = 0;
@@ -135,11 +108,6 @@ TEST_F(EditorPagesTextsFitTest, EveryPageOfEveryGroupHasRoomForItsTexts)
         }
     }
     EXPECT_TRUE(cut.empty()) << cut.size() << " cut:\n" << ::testing::PrintToString(cut);
-    std::vector<std::string> unreached;
-    for (const auto& [group, models] : modelOfLayout)
-        for (std::size_t layout = 0; layout < models.size(); ++layout)
-            if (models[layout] == 0)
-                unreached.push_back("group " + std::to_string(group) + " layout " + std::to_string(layout));
     EXPECT_TRUE(unreached.empty()) << ::testing::PrintToString(unreached);
     std::printf("checked %d pages with %d text controls\n", pages, controls);
 }
