@@ -152,9 +152,10 @@ protected:
         EditorWindowFixture::TearDown();
     }
 
-    // Opens the editor on the group from the main window, runs check once
-    // the window manager has placed it and it holds the focus, then closes it.
-    void OnEditor(int group, const std::function<void(CParamGroupDlg&)>& check)
+    // Opens the editor on the group (on the parameter at nItem of the list)
+    // from the main window, runs check once the window manager has placed it
+    // and it holds the focus, then closes it.
+    void OnEditor(int group, const std::function<void(CParamGroupDlg&)>& check, int nItem = -1)
     {
         m_main->CallAfter([this, check] {
             CParamGroupDlg* editor = nullptr;
@@ -175,7 +176,7 @@ protected:
             check(*editor);
             editor->Close();
         });
-        OpenParamGroupEditor(m_main, m_links, group, -1);
+        OpenParamGroupEditor(m_main, m_links, group, nItem);
         PumpUntil(nullptr, 20);
     }
 
@@ -320,4 +321,108 @@ TEST_F(EditorFitsTheScreenOnDesktop, EveryPageOfEveryGroupIsReachableInsideTheWo
     EXPECT_TRUE(failures.empty()) << failures.size() << " failed:\n" << listed;
     std::printf("checked %d pages (%d of them scroll) with %d controls, %d reached by Tab\n", pages, m_scrolledPages,
                 m_controls, m_tabbed);
+}
+
+TEST_F(EditorFitsTheScreenOnDesktop, AnEditorOpenedOnARowShowsThatRowsInput)
+{
+    // Group 06 from its rows in the list: the first and last rows of its
+    // first page, the last of its second, the last of its third.
+    MakeProject(kModelFamilyS);
+    const struct {
+        int nItem;
+        int page;
+        int row;
+    } cases[] = {{0, 0, 0}, {9, 0, 9}, {19, 1, 9}, {23, 2, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "opened on list row " << c.nItem);
+        OnEditor(
+            6,
+            [&](CParamGroupDlg& editor) {
+                CGroupPagePanel* page = editor.PagePanel(c.page);
+                EXPECT_EQ(editor.Notebook()->GetSelection(), c.page);
+                wxWindow* input = page->Control(c.row);
+                EXPECT_EQ(FocusedControl(editor, page), input);
+                EXPECT_TRUE(PumpUntil([&] { return InView(page, input, m_area); }, 2000))
+                    << Describe(input) << " at " << Text(input->GetScreenRect()) << ", the page shows "
+                    << Text(ViewOnScreen(page));
+            },
+            c.nItem);
+    }
+}
+
+TEST_F(EditorFitsTheScreenOnDesktop, ALongOptionListFitsItsPageAndShowsEveryOptionWholeWhenOpen)
+{
+    // 06-00's options run to over a hundred characters. Where the screen has
+    // no room for the list as wide as its longest option, it takes the room
+    // its page has, shows the chosen option as far as that goes and whole in
+    // its tip; open, it lists every option whole, on the screen. (On a
+    // screen narrower than 1024 pixels, which the program is not made for,
+    // the page scrolls to the list, and its longest options may be wider
+    // than the screen.)
+    if (m_area.width < 1024)
+        GTEST_SKIP() << "a screen narrower than the longest option";
+    MakeProject(kModelFamilyS);
+    m_doc.FindParam(6, 0)->m_strValue = "3"; // the longest option
+    OnEditor(6, [&](CParamGroupDlg& editor) {
+        CGroupPagePanel* page = editor.PagePanel(0);
+        auto* list = wxDynamicCast(page->FindWindow(1025), wxChoice);
+        ASSERT_NE(list, nullptr);
+        const int longest = list->GetBestSize().x;
+        const wxRect view = ViewOnScreen(page);
+        std::printf("06-00 list at %s, its longest option needs %d, the page shows %s\n",
+                    Text(list->GetScreenRect()).c_str(), longest, Text(view).c_str());
+        EXPECT_TRUE(view.Contains(list->GetScreenRect())) << Text(list->GetScreenRect());
+        if (list->GetSize().x < longest) {
+            EXPECT_EQ(list->GetToolTipText(), list->GetString(3));
+        } else {
+            EXPECT_EQ(list->GetToolTipText(), wxString());
+        }
+        if (m_area.width < longest + 400) {
+            EXPECT_LT(list->GetSize().x, longest) << "a small screen narrows the list";
+        }
+
+        // Opened with the mouse, as a user opens it.
+        wxUIActionSimulator mouse;
+        mouse.MouseMove(list->GetScreenRect().GetPosition() + list->GetSize() / 2);
+        PumpUntil(nullptr, 100);
+        mouse.MouseClick();
+        GtkWidget* combo = list->GetHandle();
+        const auto shown = [&] {
+            gboolean popped = FALSE;
+            g_object_get(combo, "popup-shown", &popped, nullptr);
+            return popped == TRUE;
+        };
+        ASSERT_TRUE(PumpUntil(shown, 5000));
+        PumpUntil(nullptr, 300);
+        GtkWidget* menu = nullptr;
+        GList* windows = gtk_window_list_toplevels();
+        for (GList* item = windows; item; item = item->next) {
+            GtkWidget* child = gtk_bin_get_child(GTK_BIN(item->data));
+            if (gtk_widget_get_mapped(GTK_WIDGET(item->data)) && child && GTK_IS_MENU(child))
+                menu = child;
+        }
+        g_list_free(windows);
+        ASSERT_NE(menu, nullptr) << "no open list";
+        GdkRectangle popup{};
+        gdk_window_get_frame_extents(gtk_widget_get_window(gtk_widget_get_toplevel(menu)), &popup);
+        EXPECT_TRUE(wxDisplay(0u).GetGeometry().Contains(wxRect(popup.x, popup.y, popup.width, popup.height)))
+            << "the open list at " << Text(wxRect(popup.x, popup.y, popup.width, popup.height));
+        GList* entries = gtk_container_get_children(GTK_CONTAINER(menu));
+        int count = 0;
+        for (GList* entry = entries; entry; entry = entry->next) {
+            GtkWidget* text = gtk_bin_get_child(GTK_BIN(entry->data));
+            if (!text)
+                continue;
+            ++count;
+            GtkAllocation room{};
+            gtk_widget_get_allocation(text, &room);
+            GtkRequisition natural{};
+            gtk_widget_get_preferred_size(text, nullptr, &natural);
+            EXPECT_GE(room.width, natural.width) << "option " << count << " is cut in the open list";
+        }
+        g_list_free(entries);
+        EXPECT_EQ(count, 7);
+        gtk_combo_box_popdown(GTK_COMBO_BOX(combo));
+        PumpUntil([&] { return !shown(); }, 2000);
+    });
 }

@@ -4,12 +4,15 @@
 // explanation (for each entry of the row's list) is at least as large as its
 // best size and lies inside its page, and every list is as tall as GTK draws
 // its entry in its frame (no letter's descender cut) and lies clear of the
-// page's other controls.
+// page's other controls. It runs on a screen with room for the editor as
+// its pages want it (1280x1024), where no page scrolls.
 
 #include "tests/editorgui/EditorWindowFixture.h"
 #include "tests/common/TextRoom.h"
 
 #include "platform/DialogTextFit.h"
+
+#include <wx/display.h>
 
 #include <map>
 #include <string>
@@ -68,6 +71,8 @@ TEST_F(EditorPagesTextsFitTest, EveryPageOfEveryGroupHasRoomForItsTexts)
     std::vector<std::string> unreached;
     const std::map<int, std::vector<int>> groupsOfModel = GroupsOfEachLayout(unreached);
 
+    const wxRect area = wxDisplay(0u).GetClientArea();
+    const bool roomy = area.width >= 1280 && area.height >= 1024;
     std::vector<std::string> cut;
     int pages = 0;
     int controls = 0;
@@ -86,6 +91,13 @@ TEST_F(EditorPagesTextsFitTest, EveryPageOfEveryGroupHasRoomForItsTexts)
                               p + 1);
                 ++pages;
                 CheckChildren(page, page->GetClientSize(), name, controls, cut);
+                // On a screen with room for the editor as its pages want it,
+                // no page scrolls.
+                const wxSize scrolled = page->GetVirtualSize();
+                const wxSize shown = page->GetClientSize();
+                if (roomy && (scrolled.x > shown.x || scrolled.y > shown.y))
+                    cut.push_back(std::string(name) + ": the page scrolls over " + SizeText(scrolled) + " in " +
+                                  SizeText(shown));
                 // A row's explanation follows its list: each entry's text
                 // fits too.
                 std::vector<wxChoice*> lists;
