@@ -173,6 +173,10 @@ CGroupPagePanel::CGroupPagePanel(wxWindow* parent, CGroupPageModel& model, CPara
     // inner button takes it; GTK tells the page's container of every one.
     if (m_wxwindow)
         g_signal_connect(m_wxwindow, "set-focus-child", G_CALLBACK(&CGroupPagePanel::OnFocusChild), this);
+    // A page that scrolls shows its scroll bars, not only while the mouse
+    // moves over it: the user sees that there is more.
+    if (m_widget && GTK_IS_SCROLLED_WINDOW(m_widget))
+        gtk_scrolled_window_set_overlay_scrolling(GTK_SCROLLED_WINDOW(m_widget), FALSE);
 }
 
 void CGroupPagePanel::OnFocusChild(void*, void* widget, void* page)
@@ -311,10 +315,7 @@ void CGroupPagePanel::FitWidth(int width)
 
 void CGroupPagePanel::SetScrolledArea()
 {
-    // Every control counts, also those hidden now: a row's digit lists and
-    // texts may show later.
     wxSize extent;
-    m_nNeededWidth = 0;
     for (wxWindow* child : GetChildren()) {
         if (child->IsTopLevel())
             continue;
