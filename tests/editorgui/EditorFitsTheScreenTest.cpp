@@ -172,7 +172,13 @@ protected:
                                    wxWindow::FindFocus() && wxGetTopLevelParent(wxWindow::FindFocus()) == editor; },
                       10000);
             PumpUntil(nullptr, 150);
-            PumpUntil([&] { return FrameOnScreen(editor) == editor->GetScreenRect(); }, 3000);
+            // The first editor a program shows learns the window manager's
+            // frame only once on the screen, and may fit itself again then.
+            PumpUntil([&] { return FrameOnScreen(editor) == editor->GetScreenRect() &&
+                                   m_area.Contains(FrameOnScreen(editor)); },
+                      3000);
+            EXPECT_TRUE(m_area.Contains(FrameOnScreen(editor)))
+                << "the editor's frame " << Text(FrameOnScreen(editor)) << " leaves the work area";
             check(*editor);
             editor->Close();
         });
