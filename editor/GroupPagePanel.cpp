@@ -168,15 +168,24 @@ CGroupPagePanel::CGroupPagePanel(wxWindow* parent, CGroupPageModel& model, CPara
         Bind(wxEVT_TIMER, &CGroupPagePanel::OnTimer, this);
         m_timer.Start(model.Table().timerMs);
     }
-    // A control that takes the focus is scrolled into view. wx does so for
-    // the controls it sees take the focus, but hears nothing when a list's
-    // inner button takes it; GTK tells the page's container of every one.
+    // A control that takes the focus is scrolled into view. wx would do so
+    // for the controls it sees take the focus, but hears nothing when a
+    // list's inner button takes it; GTK tells the page's container of every
+    // one (ShouldScrollToChildOnFocus leaves it to this alone).
     if (m_wxwindow)
         g_signal_connect(m_wxwindow, "set-focus-child", G_CALLBACK(&CGroupPagePanel::OnFocusChild), this);
     // A page that scrolls shows its scroll bars, not only while the mouse
     // moves over it: the user sees that there is more.
     if (m_widget && GTK_IS_SCROLLED_WINDOW(m_widget))
         gtk_scrolled_window_set_overlay_scrolling(GTK_SCROLLED_WINDOW(m_widget), FALSE);
+    Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+        event.Skip();
+        if (m_pScrollTarget)
+            CallAfter([this] {
+                if (m_pScrollTarget)
+                    ScrollIntoView(m_pScrollTarget);
+            });
+    });
 }
 
 void CGroupPagePanel::OnFocusChild(void*, void* widget, void* page)
@@ -193,6 +202,13 @@ void CGroupPagePanel::OnFocusChild(void*, void* widget, void* page)
 
 void CGroupPagePanel::ScrollIntoView(wxWindow* control)
 {
+    // Before the page is on the screen its size is not yet its own: it
+    // scrolls once it has it.
+    if (!IsShownOnScreen()) {
+        m_pScrollTarget = control;
+        return;
+    }
+    m_pScrollTarget = nullptr;
     int stepX = 0;
     int stepY = 0;
     GetScrollPixelsPerUnit(&stepX, &stepY);
@@ -458,6 +474,7 @@ void CGroupPagePanel::FocusRow(int row)
     if (row < 0 || row >= m_model.RowCount() || !Control(row))
         return;
     Control(row)->SetFocus();
+    ScrollIntoView(Control(row)); // also where the row had GTK's focus already
     if (wxTextCtrl* edit = Edit(row)) {
         edit->SelectAll();
         edit->ShowPosition(0);

@@ -50,6 +50,9 @@ public:
     // Scrolls the page as far as needed to show the control whole.
     void ScrollIntoView(wxWindow* control);
 
+protected:
+    bool ShouldScrollToChildOnFocus(wxWindow*) override { return false; }
+
 private:
     static wxString DigitName(const PageRow& row, const wxString& label, std::size_t digit);
     void FitColumns();
@@ -81,5 +84,6 @@ private:
     std::vector<std::pair<int, int>> m_listWidths;
     bool m_bExchanging = false;
     bool m_bBuilt = false; // the rows are laid out
+    wxWindow* m_pScrollTarget = nullptr; // to scroll to once the page is on the screen
     wxTimer m_timer;
 };
