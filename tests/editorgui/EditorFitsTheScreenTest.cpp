@@ -269,8 +269,6 @@ protected:
             PumpUntil([&] { return gtk_window_get_focus(GTK_WINDOW(editor.GetHandle())) != before; }, 2000);
             focus = gtk_window_get_focus(GTK_WINDOW(editor.GetHandle()));
             wxWindow* control = FocusedControl(editor, page);
-            if (getenv("PROBE_TABS"))
-                std::printf("  tab -> %s\n", control ? Describe(control).c_str() : focus ? G_OBJECT_TYPE_NAME(focus) : "none");
             if (!control) {
                 if (!reached.empty())
                     break; // out of the page again: on the editor's buttons
