@@ -16,6 +16,8 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <gtk/gtk.h>
+
 #include <algorithm>
 
 namespace {
@@ -65,7 +67,9 @@ protected:
 
 CGroupPagePanel::CGroupPagePanel(wxWindow* parent, CGroupPageModel& model, CParamGroupDlg& editor,
                                  const std::vector<std::string>& labels)
-    : wxPanel(parent, model.Table().templateId), m_model(model), m_editor(editor), m_timer(this)
+    : wxScrolled<wxPanel>(parent, model.Table().templateId, wxDefaultPosition, wxDefaultSize,
+                          wxHSCROLL | wxVSCROLL | wxTAB_TRAVERSAL),
+      m_model(model), m_editor(editor), m_timer(this)
 {
     const int page = model.Page();
     const int width = model.Table().widthDu;
@@ -105,6 +109,7 @@ CGroupPagePanel::CGroupPagePanel(wxWindow* parent, CGroupPageModel& model, CPara
                                       DlgSize(this, std::max(60, width - 186), 12), OptionTexts(row));
             list->Bind(wxEVT_CHOICE, [this, r, list](wxCommandEvent&) {
                 m_model.Select(r, list->GetSelection(), m_editor.Editor()->Context());
+                TipOfList(r);
                 if (m_model.Table().onSelect)
                     ShowControls();
                 else
@@ -113,8 +118,12 @@ CGroupPagePanel::CGroupPagePanel(wxWindow* parent, CGroupPageModel& model, CPara
             control = list;
         } else {
             for (std::size_t d = 0; d < row.packedIds.size(); ++d) {
+                // A digit with one option offers no choice: it has no list
+                // either. (The page holds no hidden control: wx moves each
+                // control of a scrolled page as it scrolls, and GTK
+                // complains of every hidden one.)
                 const int count = model.DigitOptionCount(r, static_cast<int>(d));
-                if (count == 0) {
+                if (count <= 1) {
                     packed.push_back(nullptr); // a digit without a list
                     continue;
                 }
@@ -125,14 +134,10 @@ CGroupPagePanel::CGroupPagePanel(wxWindow* parent, CGroupPageModel& model, CPara
                     ShowExplanation(r);
                 });
                 list->SetName(DigitName(row, labelText, d));
-                if (count == 1) {
-                    list->Disable(); // one option offers no choice
-                    list->Hide();
-                }
                 packed.push_back(list);
             }
             for (wxWindow* list : packed)
-                if (list && list->IsShown()) {
+                if (list) {
                     control = list;
                     break;
                 }
@@ -152,14 +157,79 @@ CGroupPagePanel::CGroupPagePanel(wxWindow* parent, CGroupPageModel& model, CPara
                                      : nullptr);
     }
     m_descriptions.assign(m_controls.size(), wxString());
+    m_listWidths.assign(m_controls.size(), {0, 0});
     ShowControls();
     FitColumns();
+    SetScrolledArea();
+    m_bBuilt = true;
     NameForReaders();
     PaintLabels();
     if (model.Table().timerMs > 0) {
         Bind(wxEVT_TIMER, &CGroupPagePanel::OnTimer, this);
         m_timer.Start(model.Table().timerMs);
     }
+    // A control that takes the focus is scrolled into view. wx would do so
+    // for the controls it sees take the focus, but hears nothing when a
+    // list's inner button takes it; GTK tells the page's container of every
+    // one (ShouldScrollToChildOnFocus leaves it to this alone).
+    if (m_wxwindow)
+        g_signal_connect(m_wxwindow, "set-focus-child", G_CALLBACK(&CGroupPagePanel::OnFocusChild), this);
+    // A page that scrolls shows its scroll bars, not only while the mouse
+    // moves over it: the user sees that there is more.
+    if (m_widget && GTK_IS_SCROLLED_WINDOW(m_widget))
+        gtk_scrolled_window_set_overlay_scrolling(GTK_SCROLLED_WINDOW(m_widget), FALSE);
+    Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+        event.Skip();
+        if (m_pScrollTarget)
+            CallAfter([this] {
+                if (m_pScrollTarget)
+                    ScrollIntoView(m_pScrollTarget);
+            });
+    });
+}
+
+void CGroupPagePanel::OnFocusChild(void*, void* widget, void* page)
+{
+    if (!widget)
+        return;
+    auto* panel = static_cast<CGroupPagePanel*>(page);
+    for (wxWindow* control : panel->GetChildren())
+        if (control->GetHandle() == widget) {
+            panel->ScrollIntoView(control);
+            return;
+        }
+}
+
+void CGroupPagePanel::ScrollIntoView(wxWindow* control)
+{
+    // Before the page is on the screen its size is not yet its own: it
+    // scrolls once it has it.
+    if (!IsShownOnScreen()) {
+        m_pScrollTarget = control;
+        return;
+    }
+    m_pScrollTarget = nullptr;
+    int stepX = 0;
+    int stepY = 0;
+    GetScrollPixelsPerUnit(&stepX, &stepY);
+    const wxPoint origin = CalcUnscrolledPosition(wxPoint(0, 0));
+    const wxRect rect(CalcUnscrolledPosition(control->GetPosition()), control->GetSize());
+    const wxSize view = GetClientSize();
+    // Along each axis: the start shown, and the end as well where the
+    // control is not larger than the view.
+    auto steps = [](int from, int length, int shown, int view, int step) {
+        if (step <= 0)
+            return -1;
+        if (from < shown)
+            return from / step;
+        if (from + length > shown + view)
+            return std::min(from, from + length - view + step - 1) / step;
+        return -1; // in view: stays
+    };
+    const int x = steps(rect.x, rect.width, origin.x, view.x, stepX);
+    const int y = steps(rect.y, rect.height, origin.y, view.y, stepY);
+    if (x >= 0 || y >= 0)
+        Scroll(x, y);
 }
 
 wxString CGroupPagePanel::DigitName(const PageRow& row, const wxString& label, std::size_t digit)
@@ -199,10 +269,6 @@ void CGroupPagePanel::FitColumns()
     const int controlX = labelX + labelWidth + gap;
     const int shift = controlX - DlgPoint(this, 180, 0).x;
     const int rightEdge = DlgSize(this, m_model.Table().widthDu - 6, 0).x;
-    m_nNeededWidth = 0;
-    auto reach = [this](wxWindow* window) {
-        m_nNeededWidth = std::max(m_nNeededWidth, window->GetPosition().x + window->GetSize().x);
-    };
     for (int r = 0; r < m_model.RowCount(); ++r) {
         CParamLabel* label = m_labels[static_cast<std::size_t>(r)];
         label->SetSize(labelX, label->GetPosition().y, labelWidth,
@@ -215,7 +281,9 @@ void CGroupPagePanel::FitColumns()
             if (window)
                 window->Move(window->GetPosition().x + shift, window->GetPosition().y);
         if (auto* list = dynamic_cast<wxChoice*>(Control(r)); list && m_model.Row(r).kind == RowKind::Option) {
-            const int fits = std::max(rightEdge - list->GetPosition().x, list->GetBestSize().x);
+            const int templateWidth = rightEdge - list->GetPosition().x;
+            const int fits = std::max(templateWidth, list->GetBestSize().x);
+            m_listWidths[static_cast<std::size_t>(r)] = {templateWidth, fits};
             list->SetSize(wxSize(fits, list->GetSize().y));
         }
         // The lists: as tall as the toolkit draws an entry in its frame (the
@@ -236,16 +304,60 @@ void CGroupPagePanel::FitColumns()
                     y = std::max(rect.y, above->GetPosition().y + above->GetBestSize().y);
                 list->SetSize(rect.x, std::max(0, y), rect.width, height);
             }
-        for (wxWindow* window : moved)
-            if (window)
-                reach(window);
-        reach(label);
         if (wxStaticText* text = m_explanations[static_cast<std::size_t>(r)]) {
             // As high as its line: the template's box reaches into the next
             // row.
             text->SetSize(labelX, text->GetPosition().y, text->GetSize().x, text->GetBestSize().y);
-            reach(text);
         }
+    }
+}
+
+void CGroupPagePanel::FitWidth(int width)
+{
+    const int margin = DlgSize(this, 4, 0).x;
+    for (int r = 0; r < m_model.RowCount(); ++r) {
+        const auto [templateWidth, longest] = m_listWidths[static_cast<std::size_t>(r)];
+        wxWindow* list = Control(r);
+        if (longest == 0 || !list)
+            continue;
+        const int x = CalcUnscrolledPosition(list->GetPosition()).x;
+        const int listWidth = std::max(templateWidth, std::min(longest, width - margin - x));
+        if (listWidth != list->GetSize().x)
+            list->SetSize(wxSize(listWidth, list->GetSize().y));
+        TipOfList(r);
+    }
+    SetScrolledArea();
+}
+
+void CGroupPagePanel::SetScrolledArea()
+{
+    wxSize extent;
+    for (wxWindow* child : GetChildren()) {
+        if (child->IsTopLevel())
+            continue;
+        const wxPoint corner = CalcUnscrolledPosition(child->GetPosition()) + child->GetSize();
+        extent.IncTo(wxSize(corner.x, corner.y));
+    }
+    m_nNeededWidth = extent.x;
+    // The margins the template leaves at the right and foot of its rows.
+    const wxSize margin = DlgSize(this, 4, 6);
+    SetVirtualSize(extent + margin);
+    const wxSize step = DlgSize(this, 4, 10);
+    SetScrollRate(step.x, step.y);
+}
+
+void CGroupPagePanel::TipOfList(int row)
+{
+    auto* list = dynamic_cast<wxChoice*>(Control(row));
+    const int longest = m_listWidths[static_cast<std::size_t>(row)].second;
+    if (!list || longest == 0)
+        return;
+    const wxString tip = list->GetSize().x < longest ? list->GetStringSelection() : wxString();
+    if (list->GetToolTipText() != tip) {
+        if (tip.empty())
+            list->UnsetToolTip();
+        else
+            list->SetToolTip(tip);
     }
 }
 
@@ -297,6 +409,8 @@ void CGroupPagePanel::DescribeRow(int row)
 CGroupPagePanel::~CGroupPagePanel()
 {
     m_timer.Stop();
+    if (m_wxwindow)
+        g_signal_handlers_disconnect_by_data(m_wxwindow, this);
 }
 
 wxTextCtrl* CGroupPagePanel::Edit(int row) const
@@ -330,6 +444,7 @@ void CGroupPagePanel::ShowControls()
                     edit->ChangeValue(wxString::FromUTF8(state.text));
         } else if (m_model.Row(r).kind == RowKind::Option) {
             static_cast<wxChoice*>(Control(r))->SetSelection(state.selection);
+            TipOfList(r);
         } else {
             const auto& lists = m_packed[static_cast<std::size_t>(r)];
             for (std::size_t d = 0; d < lists.size() && d < state.digits.size(); ++d)
@@ -338,7 +453,7 @@ void CGroupPagePanel::ShowControls()
         }
         if (m_model.Row(r).kind == RowKind::Packed) {
             for (wxWindow* list : m_packed[static_cast<std::size_t>(r)])
-                if (list && list->IsShown())
+                if (list)
                     list->Enable(state.enabled);
         } else if (Control(r)) {
             Control(r)->Enable(state.enabled);
@@ -359,6 +474,7 @@ void CGroupPagePanel::FocusRow(int row)
     if (row < 0 || row >= m_model.RowCount() || !Control(row))
         return;
     Control(row)->SetFocus();
+    ScrollIntoView(Control(row)); // also where the row had GTK's focus already
     if (wxTextCtrl* edit = Edit(row)) {
         edit->SelectAll();
         edit->ShowPosition(0);
@@ -382,10 +498,15 @@ void CGroupPagePanel::ShowExplanation(int row)
     const PageRow& table = m_model.Row(row);
     if (table.explainDigit) {
         text->SetLabel(wxString::FromUTF8(state.explanation));
-        return;
+    } else {
+        const int shown = table.kind == RowKind::Packed ? state.lastDigit : state.selection;
+        text->SetLabel(wxString::FromUTF8(table.explain(shown)));
     }
-    const int shown = table.kind == RowKind::Packed ? state.lastDigit : state.selection;
-    text->SetLabel(wxString::FromUTF8(table.explain(shown)));
+    // The text takes the width it needs: the page scrolls over a longer one
+    // too.
+    const wxPoint corner = CalcUnscrolledPosition(text->GetPosition()) + text->GetSize();
+    if (m_bBuilt && (corner.x > GetVirtualSize().x || corner.y > GetVirtualSize().y))
+        SetScrolledArea();
 }
 
 void CGroupPagePanel::OnEditText(int row)

@@ -7,6 +7,7 @@
 #include "platform/DialogUnits.h"
 #include "platform/ModalWindow.h"
 #include "platform/ResourceModule.h"
+#include "platform/WorkArea.h"
 
 #include <wx/button.h>
 #include <wx/modalhook.h>
@@ -22,6 +23,10 @@
 #include <algorithm>
 
 namespace {
+
+// Where the template puts Transmit Group, Small Keyboard, OK and Cancel
+// (dialog units).
+constexpr int kButtonX[] = {22, 101, 186, 265};
 
 // The width of the notebook with every tab shown side by side: GTK tells it
 // while the tabs may not scroll.
@@ -99,31 +104,96 @@ void CParamGroupDlg::BuildPages(const GroupTable& table)
             m_pKeyboard->SetTarget(nullptr, ShownPageTakesKeys());
     });
 
-    // The template's width, or more where a page's texts or the row of tabs
-    // need it, within the screen.
-    int width = DlgSize(this, 371, 0).x;
-    for (CGroupPagePanel* panel : m_Panels)
-        width = std::max(width, panel->NeededWidth() + DlgSize(this, 6, 0).x);
-    width = std::max(width, TabStripWidth(m_pTab));
-    width = std::min(width, wxGetClientDisplayRect().GetWidth());
-    m_pTab->SetSize(wxSize(width, DlgSize(this, 0, 227).y));
-
     const int y = 231;
-    auto* transmit = new wxButton(this, IDC_TRANSMIT, "Transmit Group", DlgPoint(this, 22, y), DlgSize(this, 56, 14));
-    new wxButton(this, IDC_KEYBOARD, "Small Keyboard", DlgPoint(this, 101, y), DlgSize(this, 56, 14));
-    new wxButton(this, wxID_OK, "OK", DlgPoint(this, 186, y), DlgSize(this, 56, 14));
-    new wxButton(this, wxID_CANCEL, "Cancel", DlgPoint(this, 265, y), DlgSize(this, 56, 14));
-    transmit->Enable(m_pEditor->m_bTransmitEnabled);
-    SetClientSize(wxSize(width, DlgSize(this, 0, 251).y));
+    const struct {
+        int id;
+        const char* text;
+    } buttons[] = {{IDC_TRANSMIT, "Transmit Group"}, {IDC_KEYBOARD, "Small Keyboard"}, {wxID_OK, "OK"}, {wxID_CANCEL, "Cancel"}};
+    for (std::size_t k = 0; k < m_Buttons.size(); ++k)
+        m_Buttons[k] = new wxButton(this, buttons[k].id, buttons[k].text, DlgPoint(this, kButtonX[k], y),
+                                    DlgSize(this, 56, 14));
+    m_Buttons[0]->Enable(m_pEditor->m_bTransmitEnabled);
+    FitToWorkArea();
+    // The frame the window manager draws is known once the editor is on the
+    // screen; where it is larger than wx expected, the editor fits again.
+    Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+        event.Skip();
+        PlaceControls();
+        if (IsShown() && !m_bFitting && !WorkAreaOf(GetParent() ? GetParent() : this).Contains(FrameRectOf(this))) {
+            m_bFitting = true;
+            CallAfter([this] {
+                m_bFitting = false;
+                FitToWorkArea();
+            });
+        }
+    });
     // Opened on a row of the list, the editor starts in that row's input;
     // the toolkit would start at the page's first button. Once shown: the
     // window manager gives a new window's focus to what it holds then.
     Bind(wxEVT_SHOW, [this](wxShowEvent& event) {
         event.Skip();
         if (event.IsShown() && event.GetEventObject() == this)
-            CallAfter([this] { FocusMarkedRow(); });
+            CallAfter([this] {
+                FitToWorkArea();
+                FocusMarkedRow();
+            });
     });
     FocusMarkedRow();
+}
+
+void CParamGroupDlg::FitToWorkArea()
+{
+    if (!m_pTab)
+        return;
+    const wxRect area = WorkAreaOf(GetParent() ? GetParent() : this);
+    // The window manager's frame around the client area: as drawn once the
+    // editor is on the screen, as wx expects it before.
+    const wxSize frame = FrameRectOf(this).GetSize() - GetClientSize();
+    const wxSize room(area.width - frame.x, area.height - frame.y);
+    // The template's width, or more where a page's texts or the row of tabs
+    // need it, as far as the screen has room; a page wider than that
+    // scrolls.
+    const int pageRoom = room.x - m_pTab->CalcSizeFromPage(wxSize(0, 0)).x;
+    int width = DlgSize(this, 371, 0).x;
+    for (CGroupPagePanel* panel : m_Panels) {
+        panel->FitWidth(pageRoom);
+        width = std::max(width, panel->NeededWidth() + DlgSize(this, 6, 0).x);
+    }
+    width = std::max(width, TabStripWidth(m_pTab));
+    const wxSize client(std::min(width, room.x), std::min(DlgSize(this, 0, 251).y, room.y));
+    if (client != GetClientSize())
+        SetClientSize(client);
+    PlaceControls();
+    if (!IsShown())
+        return; // the window manager places it as it shows it
+    const wxRect placed = FrameRectOf(this);
+    if (area.Contains(placed))
+        return;
+    const int x = std::max(area.x, std::min(placed.x, area.GetRight() + 1 - placed.width));
+    const int y = std::max(area.y, std::min(placed.y, area.GetBottom() + 1 - placed.height));
+    if (x != placed.x || y != placed.y)
+        Move(x, y);
+}
+
+void CParamGroupDlg::PlaceControls()
+{
+    if (!m_pTab)
+        return;
+    // The template's layout, the notebook over the buttons; where the screen
+    // is lower than the template, the notebook gives up the height and its
+    // pages scroll.
+    const wxSize client = GetClientSize();
+    const int less = std::max(0, DlgSize(this, 0, 251).y - client.y);
+    const int tabHeight = std::max(DlgSize(this, 0, 40).y, DlgSize(this, 0, 227).y - less);
+    m_pTab->SetSize(0, 0, client.x, tabHeight);
+    const int buttonsTop = tabHeight + DlgSize(this, 0, 231).y - DlgSize(this, 0, 227).y;
+    // Where the screen is narrower than the template, the buttons close up.
+    const int templateWidth = DlgSize(this, 371, 0).x;
+    for (std::size_t k = 0; k < m_Buttons.size(); ++k) {
+        const int x = DlgPoint(this, kButtonX[k], 0).x;
+        if (m_Buttons[k])
+            m_Buttons[k]->Move(client.x < templateWidth ? x * client.x / templateWidth : x, buttonsTop);
+    }
 }
 
 void CParamGroupDlg::FocusMarkedRow()

@@ -14,6 +14,7 @@
 #include <wx/dialog.h>
 #include <wx/recguard.h>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -79,6 +80,11 @@ public:
 private:
     void BuildPages(const GroupTable& table);
     void BuildFields();
+    // The editor as large as its pages want it, as far as the work area of
+    // its screen has room, and inside that work area.
+    void FitToWorkArea();
+    // The notebook over the buttons, in the client area the editor has.
+    void PlaceControls();
     void OnOK(wxCommandEvent& event);
     void OnCancel(wxCommandEvent& event);
     void OnClose(wxCloseEvent& event);
@@ -98,9 +104,11 @@ private:
     std::unique_ptr<CGroupEditor> m_pEditor;
     wxNotebook* m_pTab = nullptr;
     std::vector<CGroupPagePanel*> m_Panels;
+    std::array<wxWindow*, 4> m_Buttons{}; // Transmit Group, Small Keyboard, OK, Cancel
     CSmallKeyboardDlg* m_pKeyboard = nullptr;
     std::vector<int> m_Records; // the plain list: record index of each field
     bool m_bMarkedRowFocused = false;
+    bool m_bFitting = false; // a fit to the work area is on its way
     // A row write or Transmit Group runs (its questions and waits included):
     // the editor neither closes nor starts another meanwhile.
     wxRecursionGuardFlag m_commandRunning = 0;

@@ -4,17 +4,17 @@
 // explanation (for each entry of the row's list) is at least as large as its
 // best size and lies inside its page, and every list is as tall as GTK draws
 // its entry in its frame (no letter's descender cut) and lies clear of the
-// page's other controls.
+// page's other controls. It runs on a screen with room for the editor as
+// its pages want it (1280x1024), where no page scrolls.
 
 #include "tests/editorgui/EditorWindowFixture.h"
 #include "tests/common/TextRoom.h"
 
-#include "document/ModelTables.h"
-#include "editor/GroupTable.h"
 #include "platform/DialogTextFit.h"
 
+#include <wx/display.h>
+
 #include <map>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -68,33 +68,11 @@ class EditorPagesTextsFitTest : public EditorWindowFixture {};
 
 TEST_F(EditorPagesTextsFitTest, EveryPageOfEveryGroupHasRoomForItsTexts)
 {
-    // The program's models, and codes its tables know without a model row
-    // (the motor tables' unlisted ratings).
-    std::vector<int> codes;
-    for (const ModelCodeEntry& model : ModelCodeTable())
-        codes.push_back(static_cast<int>(model.code));
-    for (int code : {999, kModelFamilyS + 399, kModelFamilyS + 414, kModelFamilySP + 399, kModelFamilySP + 414})
-        codes.push_back(code);
+    std::vector<std::string> unreached;
+    const std::map<int, std::vector<int>> groupsOfModel = GroupsOfEachLayout(unreached);
 
-    // Each layout of each group once, in the first model that has it.
-    std::map<int, std::vector<int>> modelOfLayout; // group -> model code per layout (0: none)
-    for (int group = 0; group <= 14; ++group) {
-        const GroupTable* table = FindGroupTable(group);
-        ASSERT_NE(table, nullptr) << group;
-        modelOfLayout[group].assign(table->layouts.size(), 0);
-    }
-    std::map<int, std::vector<int>> groupsOfModel;
-    for (int code : codes)
-        for (auto& [group, models] : modelOfLayout) {
-            if (group == 14 && !IsNewModel(code))
-                continue; // the plain models have no group 14
-            const int layout = FindGroupTable(group)->LayoutOf(code);
-            if (layout >= 0 && layout < static_cast<int>(models.size()) && models[static_cast<std::size_t>(layout)] == 0) {
-                models[static_cast<std::size_t>(layout)] = code;
-                groupsOfModel[code].push_back(group);
-            }
-        }
-
+    const wxRect area = wxDisplay(0u).GetClientArea();
+    const bool roomy = area.width >= 1280 && area.height >= 1024;
     std::vector<std::string> cut;
     int pages = 0;
     int controls = 0;
@@ -113,6 +91,13 @@ TEST_F(EditorPagesTextsFitTest, EveryPageOfEveryGroupHasRoomForItsTexts)
                               p + 1);
                 ++pages;
                 CheckChildren(page, page->GetClientSize(), name, controls, cut);
+                // On a screen with room for the editor as its pages want it,
+                // no page scrolls.
+                const wxSize scrolled = page->GetVirtualSize();
+                const wxSize shown = page->GetClientSize();
+                if (roomy && (scrolled.x > shown.x || scrolled.y > shown.y))
+                    cut.push_back(std::string(name) + ": the page scrolls over " + SizeText(scrolled) + " in " +
+                                  SizeText(shown));
                 // A row's explanation follows its list: each entry's text
                 // fits too.
                 std::vector<wxChoice*> lists;
@@ -135,11 +120,6 @@ TEST_F(EditorPagesTextsFitTest, EveryPageOfEveryGroupHasRoomForItsTexts)
         }
     }
     EXPECT_TRUE(cut.empty()) << cut.size() << " cut:\n" << ::testing::PrintToString(cut);
-    std::vector<std::string> unreached;
-    for (const auto& [group, models] : modelOfLayout)
-        for (std::size_t layout = 0; layout < models.size(); ++layout)
-            if (models[layout] == 0)
-                unreached.push_back("group " + std::to_string(group) + " layout " + std::to_string(layout));
     EXPECT_TRUE(unreached.empty()) << ::testing::PrintToString(unreached);
     std::printf("checked %d pages with %d text controls\n", pages, controls);
 }

@@ -5,6 +5,9 @@
 // link open to it. What a group's pages need beyond this stays in its test.
 
 #include "document/D390DocData.h"
+#include "document/ModelFamily.h"
+#include "document/ModelTables.h"
+#include "editor/GroupTable.h"
 #include "editor/GroupPagePanel.h"
 #include "editor/ParamGroupDlg.h"
 #include "link/SerialComm.h"
@@ -25,7 +28,9 @@
 #include <wx/textctrl.h>
 
 #include <deque>
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 // Lets the toolkit deliver what the last step queued (layout, focus, events).
@@ -72,6 +77,42 @@ inline void PressKey(wxWindow* window, wxWindow* focus, int keyCode)
     key.SetEventObject(focus);
     window->ProcessWindowEvent(key);
     Yield();
+}
+
+// Each layout of each group once, in the first model that has it: the groups
+// to open per model code, of the program's models and of codes its tables
+// know without a model row (the motor tables' unlisted ratings). A layout
+// that no code reaches is named in unreached.
+inline std::map<int, std::vector<int>> GroupsOfEachLayout(std::vector<std::string>& unreached)
+{
+    std::vector<int> codes;
+    for (const ModelCodeEntry& model : ModelCodeTable())
+        codes.push_back(static_cast<int>(model.code));
+    for (int code : {999, kModelFamilyS + 399, kModelFamilyS + 414, kModelFamilySP + 399, kModelFamilySP + 414})
+        codes.push_back(code);
+
+    std::map<int, std::vector<int>> modelOfLayout; // group -> model code per layout (0: none)
+    for (int group = 0; group <= 14; ++group)
+        if (const GroupTable* table = FindGroupTable(group))
+            modelOfLayout[group].assign(table->layouts.size(), 0);
+        else
+            unreached.push_back("group " + std::to_string(group) + " has no pages");
+    std::map<int, std::vector<int>> groupsOfModel;
+    for (int code : codes)
+        for (auto& [group, models] : modelOfLayout) {
+            if (group == 14 && !IsNewModel(code))
+                continue; // the plain models have no group 14
+            const int layout = FindGroupTable(group)->LayoutOf(code);
+            if (layout >= 0 && layout < static_cast<int>(models.size()) && models[static_cast<std::size_t>(layout)] == 0) {
+                models[static_cast<std::size_t>(layout)] = code;
+                groupsOfModel[code].push_back(group);
+            }
+        }
+    for (const auto& [group, models] : modelOfLayout)
+        for (std::size_t layout = 0; layout < models.size(); ++layout)
+            if (models[layout] == 0)
+                unreached.push_back("group " + std::to_string(group) + " layout " + std::to_string(layout));
+    return groupsOfModel;
 }
 
 class EditorWindowFixture : public ::testing::Test {

@@ -1,4 +1,4 @@
-// The pages of groups 08 to 10 as windows under Xvfb: the hidden digit list,
+// The pages of groups 08 to 10 as windows under Xvfb: the digit without a list,
 // the explanation statics of the protection digits, range labels that follow
 // the model, the filters of typed text and Enter.
 
@@ -25,10 +25,11 @@ TEST_F(Groups08To10WindowTest, ProtectionDigitsExplainTheListChangedLast)
     m_doc.FindParam(8, 5)->m_strValue = "00110";
     CParamGroupDlg& editor = Open(8);
     wxWindow* page = editor.PagePanel(0);
-    auto* hidden = wxDynamicCast(page->FindWindow(1025), wxChoice);
-    ASSERT_NE(hidden, nullptr);
-    EXPECT_FALSE(hidden->IsShown());
-    EXPECT_FALSE(hidden->IsEnabled());
+    // The first digit offers one option: no list is shown for it, none
+    // takes the focus.
+    wxWindow* single = page->FindWindow(1025);
+    EXPECT_TRUE(!single || (!single->IsShown() && !single->IsEnabled()));
+    EXPECT_EQ(editor.PagePanel(0)->DigitLists(0).front(), single);
     EXPECT_EQ(wxDynamicCast(page->FindWindow(1033), wxChoice)->GetSelection(), 1);
     EXPECT_EQ(wxDynamicCast(page->FindWindow(1038), wxChoice)->GetSelection(), 1);
     EXPECT_EQ(wxDynamicCast(page->FindWindow(1099), wxChoice)->GetSelection(), 0);
