@@ -6,6 +6,9 @@
 
 #include "tests/common/GuiTestSupport.h"
 
+// Before Xlib: its None macro would break the test framework's headers.
+#include <gtest/gtest.h>
+
 #include <X11/Xlib.h>
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
