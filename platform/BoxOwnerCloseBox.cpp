@@ -32,7 +32,10 @@ void OnToolkitEvent(GdkEvent* event, gpointer)
 {
     if (event->type == GDK_DELETE) {
         GtkWidget* widget = gtk_get_event_widget(event);
-        wxWindow* window = widget && GTK_IS_WINDOW(widget) ? TopLevelOf(widget) : nullptr;
+        // A box's or dialog's own close box keeps the toolkit's road (it
+        // answers the box as Esc does).
+        const bool modal = widget && GTK_IS_WINDOW(widget) && gtk_window_get_modal(GTK_WINDOW(widget));
+        wxWindow* window = widget && GTK_IS_WINDOW(widget) && !modal ? TopLevelOf(widget) : nullptr;
         if (window && CloseBoxWorksUnderBoxesFor(window)) {
             // Closed as its close box closes it when nothing is up: the
             // window's close ends its boxes and dialogs, and one of another

@@ -504,6 +504,49 @@ void PressAsAReader(wxWindow* window, int id)
 
 } // namespace
 
+// The close box of a live window's box is the box's own: it answers the box
+// as Esc does, and the window stays up.
+TEST_F(LiveWindowBoxesOnDesktop, ABoxsOwnCloseBoxAnswersItAndLeavesItsWindowUp)
+{
+    ASSERT_TRUE(StartConnectedWithProject());
+    InstallWxMessageHandler();
+    Frame().StopLinkWatchdog();
+    wxWeakRef<wxWindow> control;
+    Window boxXid = 0;
+    bool controlStayed = false;
+    TimerScript script({
+        [&] {
+            control = FindShown<CMonitorControlDlg>();
+            return OnScreen(control.get());
+        },
+        [&] {
+            m_drive->SetSilent(kStation, true);
+            return true;
+        },
+        [&] {
+            GtkWindow* box = BoxOf(control.get());
+            if (!box)
+                return false;
+            boxXid = XidOf(GTK_WIDGET(box));
+            RequestCloseAsTheDesktop(GTK_WIDGET(box));
+            return true;
+        },
+        [&] { return ShownMessageBoxes().empty() && !ViewableOnX(boxXid); },
+        [&] {
+            controlStayed = control && control->IsShown() && ViewableOnX(XidOf(control.get()));
+            Click(control.get(), wxID_CANCEL);
+            return true;
+        },
+    });
+    TakeDownIfStuck stuck(15000, [&] { return std::vector<wxWindow*>{ control.get() }; });
+    Command(ID_MONITOR_CONTROL);
+    EXPECT_TRUE(script.Finished()) << "stopped at step " << script.Reached();
+    EXPECT_FALSE(stuck.Fired());
+    EXPECT_TRUE(controlStayed);
+    EXPECT_TRUE(Frame().IsEnabled());
+    EXPECT_TRUE(RunningModalDialogs().empty());
+}
+
 // The control window and its recorder both raise "TimeOut!": the close box
 // of the window whose box came first closes it and its box at once, as when
 // its box is the only one. Closing the control window takes its recorder and
