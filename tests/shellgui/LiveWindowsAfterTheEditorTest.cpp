@@ -597,6 +597,9 @@ TEST_F(LiveWindowBoxesOnDesktop, TheCloseBoxOfTheWindowWhoseBoxCameFirstWorksUnd
                 if (!box)
                     return false;
                 laterBox = XidOf(GTK_WIDGET(box));
+                // Both on the screen (the window manager has mapped them).
+                if (!ViewableOnX(laterBox))
+                    return false;
                 firstBoxWasUp = ViewableOnX(firstBox);
                 closedWindow = XidOf(control());
                 RequestCloseAsTheDesktop(control());
@@ -627,6 +630,8 @@ TEST_F(LiveWindowBoxesOnDesktop, TheCloseBoxOfTheWindowWhoseBoxCameFirstWorksUnd
                     return false;
                 laterBox = XidOf(GTK_WIDGET(box));
                 laterText = BoxText(box);
+                if (!ViewableOnX(laterBox))
+                    return false;
                 firstBoxWasUp = ViewableOnX(firstBox);
                 closedWindow = XidOf(graph());
                 RequestCloseAsTheDesktop(graph());
@@ -827,6 +832,12 @@ TEST_P(WatchdogBoxOnDesktop, TheWatchdogsBoxIsTheMainWindowsAndStaysUntilAnswere
         text = BoxText(box);
         boxXid = XidOf(GTK_WIDGET(box));
         windowXid = XidOf(window.get());
+        return true;
+    });
+    // Once the window manager has put it on the screen.
+    steps.push_back([&] {
+        if (!ViewableOnX(boxXid))
+            return false;
         live.close(window.get());
         return true;
     });
