@@ -11,6 +11,7 @@
 #include "monitor/GraphSetDlg.h"
 #include "monitor/SetTimeDlg.h"
 #include "platform/Accessibility.h"
+#include "platform/BoxOwnerCloseBox.h"
 #include "platform/FileChooser.h"
 #include "platform/FileReplace.h"
 #include "platform/MenuIdAssertFilter.h"
@@ -186,6 +187,8 @@ CGraphDlg::CGraphDlg(wxWindow* parent, CDriveSession& session, std::vector<int> 
     Bind(wxEVT_TIMER, &CGraphDlg::OnBandTimer, this, kBandTimerId);
     Bind(wxEVT_CHAR_HOOK, &CGraphDlg::OnCharHook, this);
     Bind(wxEVT_CLOSE_WINDOW, &CGraphDlg::OnClose, this);
+    // Its boxes and dialogs end with it: its close box works under them.
+    CloseBoxWorksUnderBoxes(this);
 }
 
 CGraphDlg::~CGraphDlg()

@@ -9,6 +9,7 @@
 #include "monitor/SegmentDisplay.h"
 #include "platform/Accessibility.h"
 #include "platform/Accessible.h"
+#include "platform/BoxOwnerCloseBox.h"
 #include "platform/MessageBox.h"
 #include "platform/ResourceBitmap.h"
 #include "platform/ResourceModule.h"
@@ -204,6 +205,8 @@ CKeyPadDlg::CKeyPadDlg(wxWindow* parent, CDriveSession& state, LiveDriveInfo dri
     // Every road of closing (button, Esc, close box, Alt+F4) hides the window at once.
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Hide(); }, wxID_CLOSE);
     Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { Hide(); });
+    // Its boxes and dialogs end with it: its close box works under them.
+    CloseBoxWorksUnderBoxes(this);
 
     UpdateReadouts();
     RefreshKnob();

@@ -5,6 +5,7 @@
 #include "monitor/GraphWindowFactory.h"
 #include "monitor/LiveWindowSupport.h"
 #include "monitor/MonitorStatusDlg.h"
+#include "platform/BoxOwnerCloseBox.h"
 #include "platform/MessageBox.h"
 #include "platform/ModalChildren.h"
 #include "platform/ResourceModule.h"
@@ -120,6 +121,8 @@ CMonitorControlDlg::CMonitorControlDlg(wxWindow* parent, CDriveSession& state, i
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnGraph(); }, IDC_GRAPH);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnCancel(); }, wxID_CANCEL);
     Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { OnCancel(); });
+    // Its boxes and dialogs end with it: its close box works under them.
+    CloseBoxWorksUnderBoxes(this);
     Bind(wxEVT_CHAR_HOOK, &CMonitorControlDlg::OnCharHook, this);
     Bind(wxEVT_TEXT, [this](wxCommandEvent&) { OnFrequencyText(); }, IDC_FREQUENCY);
     // Enter in the field is the "Set" beside it, while that can be pressed.

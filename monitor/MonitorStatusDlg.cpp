@@ -4,6 +4,7 @@
 #include "monitor/MonitorControlDlg.h"
 #include "monitor/StatusTabDlg145.h"
 #include "monitor/StatusTabDlg187.h"
+#include "platform/BoxOwnerCloseBox.h"
 #include "platform/ModalChildren.h"
 #include "platform/ResourceModule.h"
 #include "platform/WorkArea.h"
@@ -62,6 +63,8 @@ CMonitorStatusDlg::CMonitorStatusDlg(wxWindow* parent, CDriveSession& state, int
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnShowControl(); }, IDC_SHOW_CONTROL);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnCancel(); }, wxID_CANCEL);
     Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { OnCancel(); });
+    // Its boxes and dialogs end with it: its close box works under them.
+    CloseBoxWorksUnderBoxes(this);
     if (m_state.m_bConnected == 0 || m_state.m_pComm == nullptr)
         LinkGone();
     LetPagesScroll(pages);

@@ -4,6 +4,8 @@
 // the window inside the dialog's loop would delete the dialog under its own
 // feet, and the code after the loop would run in a window that is gone.
 
+#include "platform/BoxOwnerCloseBox.h"
+
 #include <functional>
 
 class wxWindow;
@@ -35,6 +37,9 @@ private:
     wxWindow* m_window;
     std::function<void()> m_end;
     bool m_ended = false;
+    // The window's close box works meanwhile (a popup menu's grab holds the
+    // request back as a box's does).
+    CBoxOwnerCloseBox m_closeBox;
 };
 
 // Whether window is still wanted after a modal dialog of it returned: shown,

@@ -1,17 +1,22 @@
 #include "platform/RunningModals.h"
 
+#include "platform/BoxOwnerCloseBox.h"
+
 #include <wx/dialog.h>
 #include <wx/modalhook.h>
 #include <wx/weakref.h>
 #include <wx/window.h>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
 struct RunningDialog {
     wxWeakRef<wxDialog> dialog;
     wxWeakRef<wxWindow> focus; // where the focus was as it was shown
+    // The close box of a live window works while it runs.
+    std::unique_ptr<CBoxOwnerCloseBox> closeBox;
 };
 
 std::vector<const CModalEndListener*>& Listeners()
@@ -41,7 +46,7 @@ private:
     {
         // The file chooser enters twice: by its own ShowModal and by the
         // dialog's that one calls.
-        m_running.push_back({ dialog, wxWindow::FindFocus() });
+        m_running.push_back({ dialog, wxWindow::FindFocus(), std::make_unique<CBoxOwnerCloseBox>() });
         return wxID_NONE;
     }
     void Exit(wxDialog* dialog) override

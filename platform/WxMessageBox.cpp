@@ -11,7 +11,6 @@
 #include <wx/utils.h>
 #include <wx/weakref.h>
 
-#include <optional>
 #include <utility>
 
 struct CMessageBoxOwner::Impl {
@@ -93,8 +92,12 @@ private:
     void End()
     {
         m_closed = true;
-        if (GtkWidget* widget = m_box.GetHandle())
+        // Off the screen at once: its loop returns only after the loops
+        // nested in it, a later box of another window that stays up.
+        if (GtkWidget* widget = m_box.GetHandle()) {
             gtk_dialog_response(GTK_DIALOG(widget), GTK_RESPONSE_DELETE_EVENT);
+            gtk_widget_hide(widget);
+        }
     }
     void Forget()
     {
@@ -169,7 +172,9 @@ int ShowWxMessage(const std::string& text, unsigned type)
     wxWeakRef<wxWindow> focus = wxWindow::FindFocus();
     if (!focus)
         focus = g_boxReturnFocus;
-    if (focus && UsableTopOf(focus) != owner)
+    // A box of a window that takes no input now (the main window under a
+    // live window or an editor) gives it back where the user works.
+    if (focus && UsableTopOf(focus) != owner && UsableTopOf(owner))
         focus = nullptr;
     const wxWeakRef<wxWindow> outerFocus = g_boxReturnFocus;
     g_boxReturnFocus = focus;
@@ -184,13 +189,9 @@ int ShowWxMessage(const std::string& text, unsigned type)
         CMessageBoxOwner::Impl* scope = std::exchange(g_ownerScope, nullptr);
         int shown = wxID_CANCEL;
         {
-            // A window that owns its boxes (a live window) is built to close
-            // under one: its close box works meanwhile. Other windows keep
-            // the toolkit's rule, the command that raised the box still runs
-            // in them.
-            std::optional<CBoxOwnerCloseBox> closeBox;
-            if (scope)
-                closeBox.emplace();
+            // The close box of a window built to close under its boxes (a
+            // live window) works meanwhile, whoever's box this is.
+            CBoxOwnerCloseBox closeBox;
             shown = dialog.ShowModal();
         }
         g_ownerScope = scope;
@@ -209,6 +210,8 @@ int ShowWxMessage(const std::string& text, unsigned type)
     if (ownerRef && UsableTopOf(ownerRef) == ownerRef) {
         if (!ReturnFocusTo(focus) && !outerFocus)
             ownerRef->SetFocus();
+    } else {
+        ReturnFocusTo(focus);
     }
     return answer;
 }

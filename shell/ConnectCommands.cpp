@@ -2,6 +2,7 @@
 
 #include "document/D390DocData.h"
 #include "platform/ModalWindow.h"
+#include "platform/WxMessageBox.h"
 #include "res/CommandIds.h"
 #include "session/DriveSession.h"
 #include "session/PasswordCommands.h"
@@ -72,7 +73,7 @@ void CConnectCommands::WatchdogTick()
 {
     if (m_bConnectDialogOpen)
         return;
-    m_watchdog.BeginPass(m_pFrame->Session(), [this] { CallAfter([this] { m_watchdog.OnPassDone(m_pFrame->Session()); }); });
+    m_watchdog.BeginPass(m_pFrame->Session(), [this] { CallAfter([this] { TakePassVerdict(); }); });
 }
 
 void CConnectCommands::FinishWatchdogPass()
@@ -81,6 +82,15 @@ void CConnectCommands::FinishWatchdogPass()
     // Transmit Group): whichever it is takes no input while it waits.
     if (m_watchdog.IsPassRunning())
         RunModalWhileAllDisabled([this] { return m_watchdog.IsPassRunning(); });
+    TakePassVerdict();
+}
+
+void CConnectCommands::TakePassVerdict()
+{
+    // A dropped station's box is the main window's, whichever window has the
+    // focus as it comes: closing another window (the keypad, the editor)
+    // does not end it unanswered.
+    CMessageBoxOwner boxes(m_pFrame);
     m_watchdog.OnPassDone(m_pFrame->Session());
 }
 

@@ -43,6 +43,8 @@ public:
 
 private:
     void OnTimer(wxTimerEvent&) { WatchdogTick(); }
+    // The verdict of an ended pass, its boxes the main window's.
+    void TakePassVerdict();
     // The active project's view and records for Read or Write; false when
     // there is none or auto-refresh would race the transfer (refused).
     bool TransferTarget(CD390View*& view, CD390DocData*& doc) const;

@@ -2,6 +2,7 @@
 
 #include "document/D390DocData.h"
 #include "platform/ModalWindow.h"
+#include "platform/WxMessageBox.h"
 #include "res/CommandIds.h"
 #include "session/DriveWork.h"
 #include "session/DriveSession.h"
@@ -10,6 +11,8 @@
 
 #include <wx/app.h>
 #include <wx/utils.h>
+
+#include <optional>
 
 CViewAutoRefresh::CViewAutoRefresh(CD390View& view)
     : m_view(view), m_timer(this, CAutoRefresh::kReadTimerId), m_pReader(std::make_unique<CAutoRefresh>(*this, view.Session()))
@@ -59,7 +62,14 @@ void CViewAutoRefresh::StopReadThread(bool handleEvents)
 void CViewAutoRefresh::PostReadDone()
 {
     // On the reading thread: only queue.
-    CallAfter([this] { m_pReader->OnReadDone(); });
+    CallAfter([this] {
+        // A failed cycle's box is the main window's, whichever window has
+        // the focus as it comes.
+        std::optional<CMessageBoxOwner> boxes;
+        if (wxWindow* main = m_view.Links().mainWindow)
+            boxes.emplace(main);
+        m_pReader->OnReadDone();
+    });
 }
 
 void CViewAutoRefresh::WaitWhileCycleRuns()

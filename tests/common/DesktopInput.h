@@ -6,6 +6,9 @@
 
 #include "tests/common/GuiTestSupport.h"
 
+// Before Xlib: its None macro would break the test framework's headers.
+#include <gtest/gtest.h>
+
 #include <X11/Xlib.h>
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
@@ -18,9 +21,9 @@
 // The close box: under a window manager, asked of it (as a task bar asks),
 // so that it sends the window its close request; on a bare display the same
 // request sent to the window directly.
-inline void RequestCloseAsTheDesktop(wxWindow* window)
+inline void RequestCloseAsTheDesktop(GtkWidget* top)
 {
-    GdkWindow* gdkWindow = gtk_widget_get_window(wxGetTopLevelParent(window)->GetHandle());
+    GdkWindow* gdkWindow = gtk_widget_get_window(top);
     GdkDisplay* gdkDisplay = gdk_window_get_display(gdkWindow);
     Display* display = GDK_DISPLAY_XDISPLAY(gdkDisplay);
     XEvent event{};
@@ -40,6 +43,11 @@ inline void RequestCloseAsTheDesktop(wxWindow* window)
         XSendEvent(display, event.xclient.window, False, NoEventMask, &event);
     }
     XFlush(display);
+}
+
+inline void RequestCloseAsTheDesktop(wxWindow* window)
+{
+    RequestCloseAsTheDesktop(wxGetTopLevelParent(window)->GetHandle());
 }
 
 // A key pressed and released in window's top-level window, through the

@@ -4,8 +4,9 @@
 // each shown for real with its nested loop, the recorder opened as the
 // program opens it: from the control window, from the status monitor's
 // control window, or alone from the Monitor menu. The close comes from inside
-// the dialog's loop, by the control window's or the status monitor's Cancel
-// or by the recorder's close box. A dialog deleted under its own loop, or
+// the dialog's loop, by the control window's or the status monitor's Cancel,
+// by the recorder's close, or by a close box as the desktop sends it (the
+// window manager's close request, which the dialog's grab would hold back). A dialog deleted under its own loop, or
 // code running in a window already freed, ends the run (the address
 // sanitizer names it).
 
@@ -16,6 +17,7 @@
 #include "monitor/SetTimeDlg.h"
 #include "platform/BackgroundJob.h"
 #include "platform/ModalWindow.h"
+#include "tests/common/DesktopInput.h"
 #include "tests/common/GuiTestSupport.h"
 #include "tests/monitorgui/LiveWindowFixture.h"
 #include "view/ExportFormatDlg.h"
@@ -94,31 +96,40 @@ inline std::vector<RecorderClose> RecorderCloses()
         dlg->ProcessWindowEvent(click);
         w.graph = dlg->GetGraphWindow();
     };
+    auto recorderAlone = [](CDriveSession& state, CD390DocData& project, RecorderWindows& w) {
+        w.top = w.graph = new CGraphDlg(nullptr, state, state.m_Stations, project.m_nModelCode, &project);
+    };
+    auto status = [](CDriveSession& state, CD390DocData& project, RecorderWindows& w) {
+        w.top = w.status = new CMonitorStatusDlg(nullptr, state, 0, &project);
+    };
+    auto graphOfStatusControl = [](RecorderWindows& w) {
+        auto* status = static_cast<CMonitorStatusDlg*>(w.status.get());
+        wxCommandEvent show(wxEVT_BUTTON, CMonitorStatusDlg::IDC_SHOW_CONTROL);
+        status->ProcessWindowEvent(show);
+        auto* control = status->GetControlWindow();
+        w.control = control;
+        wxCommandEvent graph(wxEVT_BUTTON, CMonitorControlDlg::IDC_GRAPH);
+        control->ProcessWindowEvent(graph);
+        w.graph = control->GetGraphWindow();
+    };
     return {
         { "the control window's Cancel", control, graphOfControl,
             [](RecorderWindows& w) { ClickButton(w.control.get(), wxID_CANCEL); }, true, "Monitor Control", "Cancel" },
         { "the close box of the control window's recorder", control, graphOfControl,
             [](RecorderWindows& w) { w.graph->Close(); }, false },
-        { "the close box of the recorder opened from the Monitor menu",
-            [](CDriveSession& state, CD390DocData& project, RecorderWindows& w) {
-                w.top = w.graph = new CGraphDlg(nullptr, state, state.m_Stations, project.m_nModelCode, &project);
-            },
+        { "the close box of the recorder opened from the Monitor menu", recorderAlone,
             [](RecorderWindows&) {}, [](RecorderWindows& w) { w.graph->Close(); }, true },
-        { "the status monitor's Cancel (its control window's recorder)",
-            [](CDriveSession& state, CD390DocData& project, RecorderWindows& w) {
-                w.top = w.status = new CMonitorStatusDlg(nullptr, state, 0, &project);
-            },
-            [](RecorderWindows& w) {
-                auto* status = static_cast<CMonitorStatusDlg*>(w.status.get());
-                wxCommandEvent show(wxEVT_BUTTON, CMonitorStatusDlg::IDC_SHOW_CONTROL);
-                status->ProcessWindowEvent(show);
-                auto* control = status->GetControlWindow();
-                w.control = control;
-                wxCommandEvent graph(wxEVT_BUTTON, CMonitorControlDlg::IDC_GRAPH);
-                control->ProcessWindowEvent(graph);
-                w.graph = control->GetGraphWindow();
-            },
+        { "the status monitor's Cancel (its control window's recorder)", status, graphOfStatusControl,
             [](RecorderWindows& w) { ClickButton(w.status.get(), wxID_CANCEL); }, true, "Monitor Status", "Cancel" },
+        // The close boxes as the desktop sends them.
+        { "the desktop's close request for the control window's recorder", control, graphOfControl,
+            [](RecorderWindows& w) { RequestCloseAsTheDesktop(w.graph.get()); }, false },
+        { "the desktop's close request for the recorder opened from the Monitor menu", recorderAlone,
+            [](RecorderWindows&) {}, [](RecorderWindows& w) { RequestCloseAsTheDesktop(w.graph.get()); }, true },
+        { "the desktop's close request for the control window", control, graphOfControl,
+            [](RecorderWindows& w) { RequestCloseAsTheDesktop(w.control.get()); }, true },
+        { "the desktop's close request for the status monitor (its control window's recorder)", status,
+            graphOfStatusControl, [](RecorderWindows& w) { RequestCloseAsTheDesktop(w.status.get()); }, true },
     };
 }
 

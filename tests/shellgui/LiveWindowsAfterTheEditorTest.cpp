@@ -5,20 +5,27 @@
 // that a closing live window walks must not name the freed editor (the
 // address sanitizer names a read of it). On a desktop, the boxes of a live
 // window come above every window of the program, and the close box of a
-// window whose box is up closes the window and the box.
+// live window closes it and its boxes and dialogs whatever is up: its own
+// box, its own dialog, or a later box of another window, which stays. A box
+// of the link watchdog is the main window's and outlives any live window or
+// editor closed under it.
 
 #include "tests/session/ConnectTestSupport.h"
 #include "tests/shellgui/MainWindowFixture.h"
 
 #include "monitor/GraphDlg.h"
+#include "monitor/GraphSetDlg.h"
 #include "monitor/KeyPadDlg.h"
 #include "monitor/MonitorControlDlg.h"
 #include "monitor/MonitorStatusDlg.h"
+#include "monitor/SetTimeDlg.h"
 #include "platform/RunningModals.h"
 #include "platform/WxMessageBox.h"
 #include "tests/common/DesktopInput.h"
 #include "tests/common/TimerScript.h"
 
+#include <gtk/gtk.h>
+#include <wx/button.h>
 #include <wx/msgdlg.h>
 #include <wx/timer.h>
 #include <wx/toplevel.h>
@@ -450,3 +457,410 @@ TEST_F(LiveWindowBoxesOnDesktop, TheCloseBoxOfAWindowWhoseBoxIsUpClosesTheWindow
         EXPECT_TRUE(Frame().IsEnabled());
     }
 }
+
+namespace {
+
+// Whether the X server shows the window now (the window manager has it
+// mapped): what is on the screen, not what the toolkit was asked. A window
+// already destroyed is not.
+bool ViewableOnX(Window xid)
+{
+    GdkDisplay* gdkDisplay = gdk_display_get_default();
+    gdk_x11_display_error_trap_push(gdkDisplay);
+    XWindowAttributes attributes{};
+    const Status got = XGetWindowAttributes(GDK_DISPLAY_XDISPLAY(gdkDisplay), xid, &attributes);
+    gdk_x11_display_error_trap_pop_ignored(gdkDisplay);
+    return got && attributes.map_state == IsViewable;
+}
+
+Window XidOf(GtkWidget* widget)
+{
+    GdkWindow* window = widget ? gtk_widget_get_window(widget) : nullptr;
+    return window ? GDK_WINDOW_XID(window) : 0;
+}
+
+Window XidOf(wxWindow* window)
+{
+    return window ? XidOf(window->GetHandle()) : 0;
+}
+
+// The message box on screen that window owns.
+GtkWindow* BoxOf(wxWindow* window)
+{
+    for (GtkWindow* box : ShownMessageBoxes())
+        if (window && gtk_window_get_transient_for(box) == GTK_WINDOW(window->GetHandle()))
+            return box;
+    return nullptr;
+}
+
+// A button pressed as a screen reader's action presses it: the toolkit's
+// own click, which no box's grab holds back.
+void PressAsAReader(wxWindow* window, int id)
+{
+    auto* button = dynamic_cast<wxButton*>(window ? window->FindWindow(id) : nullptr);
+    ASSERT_NE(button, nullptr) << id;
+    gtk_button_clicked(GTK_BUTTON(button->GetHandle()));
+}
+
+} // namespace
+
+// The close box of a live window's box is the box's own: it answers the box
+// as Esc does, and the window stays up.
+TEST_F(LiveWindowBoxesOnDesktop, ABoxsOwnCloseBoxAnswersItAndLeavesItsWindowUp)
+{
+    ASSERT_TRUE(StartConnectedWithProject());
+    InstallWxMessageHandler();
+    Frame().StopLinkWatchdog();
+    wxWeakRef<wxWindow> control;
+    Window boxXid = 0;
+    bool controlStayed = false;
+    TimerScript script({
+        [&] {
+            control = FindShown<CMonitorControlDlg>();
+            return OnScreen(control.get());
+        },
+        [&] {
+            m_drive->SetSilent(kStation, true);
+            return true;
+        },
+        [&] {
+            GtkWindow* box = BoxOf(control.get());
+            if (!box)
+                return false;
+            boxXid = XidOf(GTK_WIDGET(box));
+            RequestCloseAsTheDesktop(GTK_WIDGET(box));
+            return true;
+        },
+        [&] { return ShownMessageBoxes().empty() && !ViewableOnX(boxXid); },
+        [&] {
+            controlStayed = control && control->IsShown() && ViewableOnX(XidOf(control.get()));
+            Click(control.get(), wxID_CANCEL);
+            return true;
+        },
+    });
+    TakeDownIfStuck stuck(15000, [&] { return std::vector<wxWindow*>{ control.get() }; });
+    Command(ID_MONITOR_CONTROL);
+    EXPECT_TRUE(script.Finished()) << "stopped at step " << script.Reached();
+    EXPECT_FALSE(stuck.Fired());
+    EXPECT_TRUE(controlStayed);
+    EXPECT_TRUE(Frame().IsEnabled());
+    EXPECT_TRUE(RunningModalDialogs().empty());
+}
+
+// The control window and its recorder both raise "TimeOut!": the close box
+// of the window whose box came first closes it and its box at once, as when
+// its box is the only one. Closing the control window takes its recorder and
+// the recorder's box too; closing the recorder leaves the control window's
+// later box up until it is answered.
+TEST_F(LiveWindowBoxesOnDesktop, TheCloseBoxOfTheWindowWhoseBoxCameFirstWorksUnderALaterBox)
+{
+    ASSERT_TRUE(StartConnectedWithProject());
+    InstallWxMessageHandler();
+    // No box of the link watchdog among these.
+    Frame().StopLinkWatchdog();
+    for (const bool controlFirst : { true, false }) {
+        SCOPED_TRACE(controlFirst ? "the control window's box first, the control window closed"
+                                  : "the recorder's box first, the recorder closed");
+        m_drive->SetSilent(kStation, false);
+        Opened opened;
+        Window firstBox = 0, laterBox = 0, closedWindow = 0;
+        bool laterBoxStayed = false, firstBoxWasUp = false;
+        std::string laterText;
+        auto control = [&] { return static_cast<CMonitorControlDlg*>(opened.control.get()); };
+        auto graph = [&] { return static_cast<CGraphDlg*>(opened.graph.get()); };
+        std::vector<std::function<bool()>> steps = {
+            [&] {
+                opened.control = FindShown<CMonitorControlDlg>();
+                return OnScreen(opened.control.get());
+            },
+            [&] {
+                Click(control(), CMonitorControlDlg::IDC_GRAPH);
+                opened.graph = control()->GetGraphWindow();
+                return true;
+            },
+            [&] { return OnScreen(opened.graph.get()); },
+            [&] {
+                m_drive->SetSilent(kStation, true);
+                return true;
+            },
+            // The control window's poll times out first: it stops polling.
+            [&] { return BoxOf(control()) != nullptr; },
+        };
+        if (controlFirst) {
+            steps.push_back([&] {
+                firstBox = XidOf(GTK_WIDGET(BoxOf(control())));
+                graph()->Start();
+                return true;
+            });
+            steps.push_back([&] {
+                GtkWindow* box = BoxOf(graph());
+                if (!box)
+                    return false;
+                laterBox = XidOf(GTK_WIDGET(box));
+                // Both on the screen (the window manager has mapped them).
+                if (!ViewableOnX(laterBox))
+                    return false;
+                firstBoxWasUp = ViewableOnX(firstBox);
+                closedWindow = XidOf(control());
+                RequestCloseAsTheDesktop(control());
+                return true;
+            });
+        } else {
+            steps.push_back([&] {
+                gtk_dialog_response(GTK_DIALOG(BoxOf(control())), GTK_RESPONSE_OK);
+                return true;
+            });
+            steps.push_back([&] {
+                graph()->Start();
+                return true;
+            });
+            steps.push_back([&] {
+                GtkWindow* box = BoxOf(graph());
+                if (!box)
+                    return false;
+                firstBox = XidOf(GTK_WIDGET(box));
+                // The user presses STOP (by a reader's action: the box holds
+                // the mouse back), which the silent drive does not answer.
+                PressAsAReader(control(), CMonitorControlDlg::IDC_STOP);
+                return true;
+            });
+            steps.push_back([&] {
+                GtkWindow* box = BoxOf(control());
+                if (!box)
+                    return false;
+                laterBox = XidOf(GTK_WIDGET(box));
+                laterText = BoxText(box);
+                if (!ViewableOnX(laterBox))
+                    return false;
+                firstBoxWasUp = ViewableOnX(firstBox);
+                closedWindow = XidOf(graph());
+                RequestCloseAsTheDesktop(graph());
+                return true;
+            });
+            // The recorder and its box leave the screen while the later box
+            // stays up.
+            steps.push_back([&] {
+                if (ViewableOnX(closedWindow) || ViewableOnX(firstBox))
+                    return false;
+                laterBoxStayed = ViewableOnX(laterBox) && BoxOf(control()) != nullptr;
+                return true;
+            });
+            steps.push_back([&] {
+                if (GtkWindow* box = BoxOf(control()))
+                    gtk_dialog_response(GTK_DIALOG(box), GTK_RESPONSE_OK);
+                return true;
+            });
+            steps.push_back([&] {
+                Click(control(), wxID_CANCEL);
+                return true;
+            });
+        }
+        TimerScript script(std::move(steps));
+        TakeDownIfStuck stuck(20000, [&] { return std::vector<wxWindow*>{ opened.graph.get(), opened.control.get() }; });
+        Command(ID_MONITOR_CONTROL);
+        EXPECT_TRUE(script.Finished()) << "stopped at step " << script.Reached();
+        EXPECT_FALSE(stuck.Fired());
+        EXPECT_TRUE(firstBoxWasUp) << "the first box was on screen as the later came";
+        // Everything of the closed window leaves the screen (the control
+        // window's recorder and the recorder's box with it).
+        PumpUntil([&] {
+            return !ViewableOnX(closedWindow) && !ViewableOnX(firstBox) && (!controlFirst || !ViewableOnX(laterBox));
+        }, 2000);
+        EXPECT_FALSE(ViewableOnX(closedWindow));
+        EXPECT_FALSE(ViewableOnX(firstBox));
+        if (!controlFirst) {
+            EXPECT_TRUE(laterBoxStayed) << "the control window's \"" << laterText << "\" stayed up";
+        }
+        PumpUntil([&] { return !opened.control && !opened.graph; }, 2000);
+        EXPECT_FALSE(opened.control || opened.graph) << "a live window stayed";
+        EXPECT_TRUE(ShownMessageBoxes().empty());
+        EXPECT_TRUE(Frame().IsEnabled());
+        EXPECT_TRUE(RunningModalDialogs().empty());
+    }
+}
+
+// The recorder opened from the Monitor menu, its Parameter Set or Set Time
+// up: the recorder's close box closes it and takes the dialog with it, as
+// Esc would end the dialog; nothing typed into it is carried out.
+TEST_F(LiveWindowBoxesOnDesktop, TheRecordersCloseBoxWorksWhileItsDialogIsUp)
+{
+    ASSERT_TRUE(StartConnectedWithProject());
+    InstallWxMessageHandler();
+    Frame().StopLinkWatchdog();
+    struct Case {
+        const char* name;
+        void (CGraphDlg::*command)();
+        std::function<bool(wxDialog*)> isIt;
+        std::function<void(wxDialog*)> type; // what the user types, never applied
+    };
+    const Case cases[] = {
+        { "Parameter Set", &CGraphDlg::Set, [](wxDialog* d) { return dynamic_cast<CGraphSetDlg*>(d) != nullptr; },
+            [](wxDialog* d) {
+                auto* set = static_cast<CGraphSetDlg*>(d);
+                set->m_strMax[0] = "777";
+                set->TransferDataToWindow();
+            } },
+        { "Set Time", &CGraphDlg::DimTime, [](wxDialog* d) { return dynamic_cast<CSetTimeDlg*>(d) != nullptr; },
+            [](wxDialog* d) { static_cast<CSetTimeDlg*>(d)->MinutesEdit()->ChangeValue("9"); } },
+    };
+    CD390DocData* project = Frame().GetActiveProject();
+    ASSERT_NE(project, nullptr);
+    // The recorder's dialogs are run for real.
+    m_answer = [](wxDialog*) { return static_cast<int>(wxID_NONE); };
+    for (const Case& dialogCase : cases) {
+        SCOPED_TRACE(dialogCase.name);
+        const std::string maxBefore = project->m_strGraphMax[0];
+        wxWeakRef<wxWindow> recorder;
+        wxWeakRef<wxDialog> dialog;
+        Window recorderXid = 0, dialogXid = 0;
+        int returned = wxID_NONE;
+        bool commandReturned = false;
+        CModalEndListener ended([&](wxDialog* d, wxWindow*) {
+            if (d == dialog.get())
+                returned = d->GetReturnCode();
+        });
+        TimerScript script({
+            [&] {
+                recorder = FindShown<CGraphDlg>();
+                return OnScreen(recorder.get());
+            },
+            [&] {
+                // Run from the recorder's own loop, as its toolbar runs it.
+                recorder->CallAfter([&, graph = static_cast<CGraphDlg*>(recorder.get())] {
+                    (graph->*dialogCase.command)();
+                    commandReturned = true;
+                });
+                return true;
+            },
+            [&] {
+                for (wxDialog* running : RunningModalDialogs())
+                    if (dialogCase.isIt(running))
+                        dialog = running;
+                return dialog && OnScreen(dialog.get());
+            },
+            [&] {
+                dialogCase.type(dialog.get());
+                recorderXid = XidOf(recorder.get());
+                dialogXid = XidOf(dialog.get());
+                RequestCloseAsTheDesktop(recorder.get());
+                return true;
+            },
+        });
+        TakeDownIfStuck stuck(15000, [&] { return std::vector<wxWindow*>{ dialog.get(), recorder.get() }; });
+        Command(ID_GRAPH_WATCH);
+        EXPECT_TRUE(script.Finished()) << "stopped at step " << script.Reached();
+        EXPECT_FALSE(stuck.Fired()) << "the close box closed the recorder and its dialog";
+        EXPECT_TRUE(commandReturned);
+        EXPECT_NE(returned, wxID_OK) << "the dialog ended as by Esc";
+        EXPECT_FALSE(ViewableOnX(recorderXid));
+        EXPECT_FALSE(ViewableOnX(dialogXid));
+        EXPECT_FALSE(recorder) << "the recorder went";
+        EXPECT_EQ(project->m_strGraphMax[0], maxBefore) << "nothing of the dialog was applied";
+        EXPECT_TRUE(Frame().IsEnabled());
+        EXPECT_TRUE(RunningModalDialogs().empty());
+    }
+}
+
+namespace {
+
+// A box of the link watchdog comes while a window of the user's is up: the
+// station falls silent, the watchdog's next pass drops it.
+struct WatchdogCase {
+    const char* name;
+    int command;
+    std::function<wxWindow*()> find;
+    // The window's own box (its poll of the silent drive) is answered first.
+    bool ownBoxFirst;
+    // How the user closes the window while the watchdog's box is up.
+    std::function<void(wxWindow*)> close;
+};
+
+std::vector<WatchdogCase> WatchdogCases()
+{
+    return {
+        { "the editor's Cancel pressed by a reader", ID_GROUP_00, [] { return FindShown<CParamGroupDlg>(); }, false,
+            [](wxWindow* editor) { PressAsAReader(editor, wxID_CANCEL); } },
+        { "the editor's OK pressed by a reader", ID_GROUP_00, [] { return FindShown<CParamGroupDlg>(); }, false,
+            [](wxWindow* editor) { PressAsAReader(editor, wxID_OK); } },
+        { "the keypad's Close pressed by a reader", ID_KEYPAD, [] { return FindShown<CKeyPadDlg>(); }, true,
+            [](wxWindow* keypad) { PressAsAReader(keypad, wxID_CLOSE); } },
+        { "the keypad's close box", ID_KEYPAD, [] { return FindShown<CKeyPadDlg>(); }, true,
+            [](wxWindow* keypad) { RequestCloseAsTheDesktop(keypad); } },
+    };
+}
+
+class WatchdogBoxOnDesktop : public LiveWindowBoxesOnDesktop, public ::testing::WithParamInterface<int> {};
+
+} // namespace
+
+TEST_P(WatchdogBoxOnDesktop, TheWatchdogsBoxIsTheMainWindowsAndStaysUntilAnswered)
+{
+    const WatchdogCase live = WatchdogCases()[static_cast<std::size_t>(GetParam())];
+    SCOPED_TRACE(live.name);
+    ASSERT_TRUE(StartConnectedWithProject());
+    InstallWxMessageHandler();
+    wxWeakRef<wxWindow> window;
+    Window windowXid = 0, boxXid = 0;
+    std::string text;
+    bool boxStayed = false, ownedByMain = false;
+    std::vector<std::function<bool()>> steps = {
+        [&] {
+            window = live.find();
+            return OnScreen(window.get());
+        },
+        [&] {
+            m_drive->SetSilent(kStation, true);
+            // The watchdog's next pass a full interval from now.
+            Frame().StopLinkWatchdog();
+            Frame().StartLinkWatchdog();
+            return true;
+        },
+    };
+    if (live.ownBoxFirst) {
+        steps.push_back([&] {
+            GtkWindow* box = BoxOf(window.get());
+            if (box)
+                gtk_dialog_response(GTK_DIALOG(box), GTK_RESPONSE_OK);
+            return box != nullptr;
+        });
+    }
+    steps.push_back([&] {
+        GtkWindow* box = BoxOf(&Frame());
+        if (!box)
+            return false;
+        ownedByMain = true;
+        text = BoxText(box);
+        boxXid = XidOf(GTK_WIDGET(box));
+        windowXid = XidOf(window.get());
+        return true;
+    });
+    // Once the window manager has put it on the screen.
+    steps.push_back([&] {
+        if (!ViewableOnX(boxXid))
+            return false;
+        live.close(window.get());
+        return true;
+    });
+    // The window leaves the screen; the watchdog's box stays.
+    steps.push_back([&] { return !ViewableOnX(windowXid); });
+    steps.push_back([&] {
+        boxStayed = ViewableOnX(boxXid) && BoxOf(&Frame()) != nullptr;
+        if (GtkWindow* box = BoxOf(&Frame()))
+            gtk_dialog_response(GTK_DIALOG(box), GTK_RESPONSE_OK);
+        return true;
+    });
+    TimerScript script(std::move(steps));
+    TakeDownIfStuck stuck(30000, [&] { return std::vector<wxWindow*>{ window.get() }; });
+    Command(live.command);
+    EXPECT_TRUE(script.Finished()) << "stopped at step " << script.Reached();
+    EXPECT_FALSE(stuck.Fired());
+    EXPECT_TRUE(ownedByMain) << "the watchdog's box is the main window's";
+    EXPECT_EQ(text, "The station num 1 communcation error!");
+    EXPECT_TRUE(boxStayed) << "closing the window left the watchdog's box up until it was answered";
+    EXPECT_TRUE(!window || !window->IsShown());
+    EXPECT_TRUE(ShownMessageBoxes().empty());
+    EXPECT_TRUE(Frame().IsEnabled());
+    EXPECT_TRUE(RunningModalDialogs().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(EachWindow, WatchdogBoxOnDesktop, ::testing::Range(0, static_cast<int>(WatchdogCases().size())));
