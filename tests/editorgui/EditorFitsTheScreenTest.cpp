@@ -15,6 +15,7 @@
 #include "tests/editorgui/EditorWindowFixture.h"
 
 #include "tests/common/DesktopInput.h"
+#include "tests/common/FrameOnScreen.h"
 #include "tests/common/GuiTestSupport.h"
 #include "tests/common/PumpUntil.h"
 
@@ -32,24 +33,6 @@
 #include <vector>
 
 namespace {
-
-// The window's frame as the X server has it: the window manager's
-// decorations included, where they are now (not where they were asked to go).
-wxRect FrameOnScreen(wxWindow* window)
-{
-    GdkWindow* gdk = gtk_widget_get_window(window->GetHandle());
-    if (!gdk || !gtk_widget_get_mapped(window->GetHandle()))
-        return {};
-    GdkRectangle frame{};
-    gdk_window_get_frame_extents(gdk, &frame);
-    return {frame.x, frame.y, frame.width, frame.height};
-}
-
-std::string Text(const wxRect& r)
-{
-    return std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.width) + "x" +
-           std::to_string(r.height);
-}
 
 std::string Describe(const wxWindow* control)
 {

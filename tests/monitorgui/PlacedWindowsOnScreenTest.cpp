@@ -8,7 +8,7 @@
 #include "monitor/MonitorControlDlg.h"
 #include "monitor/MonitorStatusDlg.h"
 #include "tests/common/PumpUntil.h"
-#include "tests/monitorgui/FrameOnScreen.h"
+#include "tests/common/FrameOnScreen.h"
 #include "tests/monitorgui/LiveWindowFixture.h"
 #include "view/ProgressDlg.h"
 #include "view/ProgressWindowTransfer.h"
@@ -103,7 +103,7 @@ TEST_F(PlacedWindowsOnScreenTest, WindowsPlacedByCoordinatesStayInsideTheWorkAre
              auto* pad = new CKeyPadDlg(frame, m_state, LiveDriveInfoOf(m_state, &m_project));
              pad->Show();
              Settle();
-             return Placed{pad};
+             return Placed{pad, nullptr, nullptr};
          }},
         {"control window over the main window",
          [&](Anchor where, std::vector<wxWindow*>& made) {
@@ -113,7 +113,7 @@ TEST_F(PlacedWindowsOnScreenTest, WindowsPlacedByCoordinatesStayInsideTheWorkAre
              auto* control = new CMonitorControlDlg(frame, m_state, 0, &m_project);
              control->Show();
              Settle();
-             return Placed{control};
+             return Placed{control, nullptr, nullptr};
          }},
         {"progress window over the project view",
          [&](Anchor where, std::vector<wxWindow*>& made) {
@@ -150,8 +150,9 @@ TEST_F(PlacedWindowsOnScreenTest, WindowsPlacedByCoordinatesStayInsideTheWorkAre
             // Where the place asked for fits, the window takes it.
             if (placed.asked) {
                 const wxPoint asked = placed.asked(FrameOnScreen(placed.anchor));
-                if (area.Contains(wxRect(asked, rect.GetSize())))
+                if (area.Contains(wxRect(asked, rect.GetSize()))) {
                     EXPECT_EQ(rect.GetPosition(), asked);
+                }
             }
             // Live windows stop polling before the link goes.
             for (auto it = made.rbegin(); it != made.rend(); ++it)

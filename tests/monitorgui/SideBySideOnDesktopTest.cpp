@@ -11,7 +11,7 @@
 #include "platform/ModalWindow.h"
 #include "tests/common/GuiTestSupport.h"
 #include "tests/common/PumpUntil.h"
-#include "tests/monitorgui/FrameOnScreen.h"
+#include "tests/common/FrameOnScreen.h"
 #include "tests/monitorgui/LiveWindowFixture.h"
 
 #include <gtk/gtk.h>
