@@ -58,9 +58,11 @@ TEST_F(PlacedWindowsOnScreenTest, WindowsPlacedByCoordinatesStayInsideTheWorkAre
     const auto rightEdge = [](const wxRect& anchor) { return wxPoint(anchor.GetRight() + 1, anchor.GetTop()); };
     const auto anchorAt = [](wxWindow* anchor, Anchor where) {
         anchor->Show();
+        // Its size is the frame's only once the window manager has framed it.
+        PumpUntil([&] { return FramedWhereItWasPut(anchor); }, 30000);
         Settle();
         const wxRect area = Area(anchor);
-        const wxSize size = anchor->GetSize();
+        const wxSize size = FrameOnScreen(anchor).GetSize();
         if (where == Anchor::FarCorner)
             anchor->Move(area.GetRight() + 1 - size.x, area.GetBottom() + 1 - size.y);
         else
@@ -143,7 +145,7 @@ TEST_F(PlacedWindowsOnScreenTest, WindowsPlacedByCoordinatesStayInsideTheWorkAre
             // Once the window manager has carried out the last places given.
             for (wxWindow* window : {placed.window, placed.anchor})
                 if (window)
-                    PumpUntil([&] { return FrameOnScreen(window) == window->GetScreenRect(); }, 30000);
+                    PumpUntil([&] { return FramedWhereItWasPut(window); }, 30000);
             Settle();
             const wxRect rect = FrameOnScreen(placed.window);
             EXPECT_TRUE(area.Contains(rect)) << Text(rect) << " leaves the work area " << Text(area);

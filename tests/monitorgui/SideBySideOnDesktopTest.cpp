@@ -65,7 +65,12 @@ protected:
         const auto opened = [=] { return openedOf(opener); };
         const auto measure = m_measure;
         opener->CallAfter([=] {
-            PumpUntil([&] { return opener->IsShownOnScreen() && FrameOnScreen(opener).width > 0; }, 30000);
+            // Measured once the window manager has framed it: until then its
+            // size is the bare window's, or even 1x1, and a far corner
+            // reckoned from that sends it off the screen, its button with it.
+            const bool framed = PumpUntil([&] { return opener->IsShownOnScreen() && FramedWhereItWasPut(opener); }, 30000);
+            EXPECT_TRUE(framed) << "opener's frame " << Text(FrameOnScreen(opener)) << ", placed at "
+                                << Text(opener->GetScreenRect());
             const wxRect area = wxDisplay(0u).GetClientArea();
             const wxRect before = FrameOnScreen(opener);
             const wxPoint target = start == Start::FarCorner
@@ -74,8 +79,15 @@ protected:
             opener->Move(target);
             // Until the window manager has carried the move out: before that,
             // the frame and the window both still stand where they were.
-            PumpUntil([&] { return FrameOnScreen(opener).GetPosition() == target; }, 30000);
-            PumpUntil([&] { return FrameOnScreen(opener).GetPosition() == opener->GetScreenPosition(); }, 30000);
+            const bool moved = framed && PumpUntil([&] {
+                return FrameOnScreen(opener).GetPosition() == target && FramedWhereItWasPut(opener);
+            }, 30000);
+            EXPECT_TRUE(moved) << "opener's frame " << Text(FrameOnScreen(opener)) << ", sent to " << target.x << ","
+                               << target.y;
+            if (!moved) {
+                opener->Close();
+                return;
+            }
             const wxRect asked = FrameOnScreen(opener);
             wxWindow* pressed = opener->FindWindow(button);
             wxUIActionSimulator sim;
@@ -91,9 +103,8 @@ protected:
             // Both frames where they were sent, and staying there.
             const auto settled = [&] {
                 wxWindow* other = opened();
-                return other && other->IsShownOnScreen() &&
-                       FrameOnScreen(other) == other->GetScreenRect() &&
-                       FrameOnScreen(opener) == opener->GetScreenRect();
+                return other && other->IsShownOnScreen() && FramedWhereItWasPut(other) &&
+                       FramedWhereItWasPut(opener);
             };
             PumpUntil(settled, 30000);
             PumpUntil(nullptr, 200);
@@ -201,8 +212,7 @@ protected:
     // Waits until the window manager has put the window where it was sent.
     static void Settled(wxWindow* window)
     {
-        PumpUntil([&] { return window->IsShownOnScreen() && FrameOnScreen(window) == window->GetScreenRect(); },
-                  30000);
+        PumpUntil([&] { return window->IsShownOnScreen() && FramedWhereItWasPut(window); }, 30000);
         PumpUntil(nullptr, 200);
     }
     bool Sent(const Bytes& request)
