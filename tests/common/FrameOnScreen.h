@@ -3,6 +3,8 @@
 // decorations included, where they are now (not where the program asked
 // them to go).
 
+#include "tests/common/GuiTestSupport.h"
+
 #include <gtk/gtk.h>
 #include <wx/gdicmn.h>
 #include <wx/window.h>
@@ -25,6 +27,8 @@ inline wxRect FrameOnScreen(wxWindow* window)
 // toolkit reports the bare window as its frame, even at 1x1 before its first
 // size is known; the program's own guess of a frame not drawn yet may match
 // that bare window by chance. So for a window with a title bar or a border.
+// Without a window manager nothing frames a window: it is where it was put
+// once its place and size on the screen are the program's.
 inline bool FramedWhereItWasPut(wxWindow* window)
 {
     const wxRect frame = FrameOnScreen(window);
@@ -33,7 +37,7 @@ inline bool FramedWhereItWasPut(wxWindow* window)
         return false;
     const bool decorated =
         frame.width > gdk_window_get_width(gdk) || frame.height > gdk_window_get_height(gdk);
-    return decorated && frame == window->GetScreenRect();
+    return (decorated || !WindowManagerRunning()) && frame == window->GetScreenRect();
 }
 
 inline std::string Text(const wxRect& r)

@@ -120,7 +120,7 @@ protected:
         m_main = new wxFrame(nullptr, wxID_ANY, "main", m_area.GetPosition(), wxSize(600, 400));
         wxTheApp->SetTopWindow(m_main);
         m_main->Show();
-        PumpUntil([&] { return FrameOnScreen(m_main).width > 0; }, 10000);
+        PumpUntil([&] { return FramedWhereItWasPut(m_main); }, 10000);
         PumpUntil(nullptr, 300);
     }
 
@@ -151,13 +151,13 @@ protected:
             }
             // Placed, drawn in the frame the window manager gave it, active,
             // and staying so.
-            PumpUntil([&] { return editor->IsShownOnScreen() && FrameOnScreen(editor) == editor->GetScreenRect() &&
+            PumpUntil([&] { return editor->IsShownOnScreen() && FramedWhereItWasPut(editor) &&
                                    wxWindow::FindFocus() && wxGetTopLevelParent(wxWindow::FindFocus()) == editor; },
                       10000);
             PumpUntil(nullptr, 150);
             // The first editor a program shows learns the window manager's
             // frame only once on the screen, and may fit itself again then.
-            PumpUntil([&] { return FrameOnScreen(editor) == editor->GetScreenRect() &&
+            PumpUntil([&] { return FramedWhereItWasPut(editor) &&
                                    m_area.Contains(FrameOnScreen(editor)); },
                       3000);
             EXPECT_TRUE(m_area.Contains(FrameOnScreen(editor)))
