@@ -9,6 +9,7 @@
 #include "platform/DialogUnits.h"
 #include "platform/ResourceBitmap.h"
 #include "platform/ResourceModule.h"
+#include "platform/ScrollBars.h"
 #include "res/StringIds.h"
 
 #include <wx/bmpbuttn.h>
@@ -176,8 +177,7 @@ CGroupPagePanel::CGroupPagePanel(wxWindow* parent, CGroupPageModel& model, CPara
         g_signal_connect(m_wxwindow, "set-focus-child", G_CALLBACK(&CGroupPagePanel::OnFocusChild), this);
     // A page that scrolls shows its scroll bars, not only while the mouse
     // moves over it: the user sees that there is more.
-    if (m_widget && GTK_IS_SCROLLED_WINDOW(m_widget))
-        gtk_scrolled_window_set_overlay_scrolling(GTK_SCROLLED_WINDOW(m_widget), FALSE);
+    KeepScrollBarsOffContent(this);
     Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
         event.Skip();
         if (m_pScrollTarget)

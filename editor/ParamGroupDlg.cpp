@@ -7,6 +7,7 @@
 #include "platform/DialogUnits.h"
 #include "platform/ModalWindow.h"
 #include "platform/ResourceModule.h"
+#include "platform/WindowPlacement.h"
 #include "platform/WorkArea.h"
 
 #include <wx/button.h>
@@ -169,10 +170,11 @@ void CParamGroupDlg::FitToWorkArea()
     const wxRect placed = FrameRectOf(this);
     if (area.Contains(placed))
         return;
-    const int x = std::max(area.x, std::min(placed.x, area.GetRight() + 1 - placed.width));
-    const int y = std::max(area.y, std::min(placed.y, area.GetBottom() + 1 - placed.height));
-    if (x != placed.x || y != placed.y)
-        Move(x, y);
+    const PlaceRect inside =
+        FitRectInside({placed.x, placed.y, placed.GetRight() + 1, placed.GetBottom() + 1},
+                      {area.x, area.y, area.GetRight() + 1, area.GetBottom() + 1}, placed.width, placed.height);
+    if (inside.left != placed.x || inside.top != placed.y)
+        Move(inside.left, inside.top);
 }
 
 void CParamGroupDlg::PlaceControls()

@@ -20,6 +20,7 @@
 #include "platform/PopupMenuDismiss.h"
 #include "platform/WindowPlacement.h"
 #include "platform/ResourceModule.h"
+#include "platform/ScrollBars.h"
 #include "platform/WorkArea.h"
 #include "platform/WxMessageBox.h"
 #include "session/DriveSession.h"

@@ -7,6 +7,7 @@
 #include "platform/BoxOwnerCloseBox.h"
 #include "platform/ModalChildren.h"
 #include "platform/ResourceModule.h"
+#include "platform/ScrollBars.h"
 #include "platform/WorkArea.h"
 #include "res/StringIds.h"
 #include "session/DriveSession.h"

@@ -165,9 +165,3 @@ void ShowBeside(wxWindow* opener, wxWindow* opened, PairSide whole)
         *settling = FrameDrawn(opened) ? 0 : *settling - 1;
     });
 }
-
-void KeepScrollBarsOffContent(wxWindow* scrolled)
-{
-    if (GtkWidget* widget = scrolled->GetHandle(); widget && GTK_IS_SCROLLED_WINDOW(widget))
-        gtk_scrolled_window_set_overlay_scrolling(GTK_SCROLLED_WINDOW(widget), FALSE);
-}

@@ -37,9 +37,3 @@ void PlaceBeside(wxWindow* opener, wxWindow* opened, PairSide whole);
 // shown is placed first, so that it comes up there, and placed again with
 // its frame as the window manager drew it.
 void ShowBeside(wxWindow* opener, wxWindow* opened, PairSide whole);
-
-// For a window whose content scrolls where the work area leaves it too
-// little room: its scroll bars take room of their own beside the content
-// rather than lying over its edge, so that nothing it holds lies under them
-// and they show that there is more to see.
-void KeepScrollBarsOffContent(wxWindow* scrolled);
