@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <optional>
 
 using namespace SimDrive;
 
@@ -96,6 +97,7 @@ struct CSimDriveModel::Station {
     std::map<std::uint16_t, WordRange> ranges;
     std::map<std::uint16_t, std::uint8_t> forced;
     bool silent = false;
+    std::optional<std::uint16_t> silenceAt;
     bool corruptCrc = false;
     int delayMs = 0;
     int answerAs = 0;
@@ -262,7 +264,16 @@ void CSimDriveModel::SetSilent(int station, bool silent)
         }
         return;
     }
-    ForEachStation(station, [&](Station& s) { s.silent = silent; });
+    ForEachStation(station, [&](Station& s) {
+        s.silent = silent;
+        if (!silent)
+            s.silenceAt.reset();
+    });
+}
+
+void CSimDriveModel::SilenceWhenTouched(int station, std::uint16_t reg)
+{
+    ForEachStation(station, [&](Station& s) { s.silenceAt = reg; });
 }
 
 void CSimDriveModel::SetCorruptCrc(int station, bool corrupt)
@@ -386,7 +397,7 @@ SimAnswer CSimDriveModel::HandleFrame(SimFrame frame, bool mayAnswer)
                     for (auto& station : m_stations)
                         Answer(*station, request);
                 }
-            } else if (Station* station = FindStation(address); station && !m_silentAll && !station->silent) {
+            } else if (Station* station = FindStation(address); station && !m_silentAll && !SilentFor(*station, request)) {
                 std::vector<std::uint8_t> reply = Answer(*station, request);
                 if (station->answerAs != 0 || station->corruptCrc) {
                     if (station->answerAs != 0)
@@ -410,6 +421,18 @@ SimAnswer CSimDriveModel::HandleFrame(SimFrame frame, bool mayAnswer)
     }
     m_logged.notify_all();
     return answer;
+}
+
+bool CSimDriveModel::SilentFor(Station& station, const std::vector<std::uint8_t>& request)
+{
+    if (station.silent || !station.silenceAt || request.size() < 6)
+        return station.silent;
+    const int first = request[2] << 8 | request[3];
+    const std::uint8_t function = request[1];
+    const int count = function == 0x03 || function == 0x10 ? (request[4] << 8 | request[5]) : 1;
+    if (*station.silenceAt >= first && *station.silenceAt < first + count)
+        station.silent = true;
+    return station.silent;
 }
 
 std::vector<std::uint8_t> CSimDriveModel::Answer(Station& station, const std::vector<std::uint8_t>& frame)

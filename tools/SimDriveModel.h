@@ -148,6 +148,10 @@ public:
 
     // Failure roads.
     void SetSilent(int station, bool silent);
+    // The station falls silent at the first request that touches the register,
+    // as a drive whose line drops in the middle of a transfer (SetSilent(false)
+    // ends the silence and the watch).
+    void SilenceWhenTouched(int station, std::uint16_t reg);
     void SetCorruptCrc(int station, bool corrupt);
     void SetReplyDelay(int station, int milliseconds);
     // Replies carry this station number instead of the station's own (0 clears).
@@ -209,6 +213,9 @@ private:
     template <typename F> void ForEachStation(int station, F f);
 
     std::vector<std::uint8_t> Answer(Station& station, const std::vector<std::uint8_t>& frame);
+    // Whether the station stays silent to the request; a request that
+    // touches its watched register silences it from then on.
+    static bool SilentFor(Station& station, const std::vector<std::uint8_t>& request);
     std::uint8_t CheckWrite(const Station& station, std::uint16_t reg, std::uint16_t value) const;
     void ApplyWrite(Station& station, std::uint16_t reg, std::uint16_t value);
 

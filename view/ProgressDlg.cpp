@@ -1,6 +1,7 @@
 #include "view/ProgressDlg.h"
 
 #include "platform/DialogUnits.h"
+#include "platform/HiddenWindow.h"
 
 #include <wx/gauge.h>
 #include <wx/stattext.h>
@@ -12,6 +13,9 @@ CProgressDlg::CProgressDlg(wxWindow* parent)
     m_pHeading = new wxStaticText(this, IDC_HEADING, wxEmptyString, DlgPoint(this, 8, 6), DlgSize(this, 204, 10));
     m_ctlProgress = new wxGauge(this, IDC_PROGRESS, 100, DlgPoint(this, 8, 20), DlgSize(this, 204, 12));
     m_ctlGroupText = new wxStaticText(this, IDC_GROUP_TEXT, wxEmptyString, DlgPoint(this, 8, 38), DlgSize(this, 204, 10));
+    // A transfer that fails at its first group shows and hides it within
+    // moments; the next transfer must still bring it up.
+    StayHiddenAfterLateMap(this);
 }
 
 bool CProgressDlg::TransferDataToWindow()

@@ -306,7 +306,7 @@ TEST_F(MessagesAfterTheViewTest, AFailedReadIsToldWithTheProgressGoneAndTheListA
         ASSERT_EQ(m_shown.size(), 1u);
         const Shown& shown = m_shown[0];
         EXPECT_NE(shown.message, LoadResString(IDS_READ_SUCCESSFUL));
-        EXPECT_FALSE(shown.progressShown) << "the progress window is gone before the box";
+        EXPECT_FALSE(shown.progressShown) << "the progress window is gone before the box: " << shown.message;
         EXPECT_EQ(shown.value0003, before);
         EXPECT_EQ(shown.marked, std::vector<std::string>{"00-03"});
         EXPECT_EQ(View()->GetCompareCommand()->GetDialog(), nullptr) << "no comparison is shown";

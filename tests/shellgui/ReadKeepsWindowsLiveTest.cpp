@@ -213,18 +213,15 @@ TEST_F(ReadKeepsWindowsLiveTest, AFailureMidwayIsShownByTheWindowThread)
     drive->SetRegister(kStation, 0x0003, before == "2" ? 1 : 2);
     drive->SetReplyDelay(kStation, kReplyDelayMs);
 
-    // The drive falls silent once group 05 is being read.
+    // The drive falls silent as group 05 is read, and the progress window
+    // names that group meanwhile.
+    drive->SilenceWhenTouched(kStation, 0x0500);
     WindowThreadWatch watch(frame);
-    bool silenced = false;
-    watch.m_onTick = [&](const std::string& text) {
-        if (!silenced && text.rfind("05-XX", 0) == 0) {
-            drive->SetSilent(kStation, true);
-            silenced = true;
-        }
-    };
+    bool group05Shown = false;
+    watch.m_onTick = [&](const std::string& text) { group05Shown = group05Shown || text.rfind("05-XX", 0) == 0; };
     Command(ID_READ);
 
-    EXPECT_TRUE(silenced) << "the progress window named group 05 while the drive was read";
+    EXPECT_TRUE(group05Shown) << "the progress window named group 05 while the drive was read";
     const std::vector<std::string> texts = m_messages.Texts();
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_NE(texts[0], LoadResString(61575));

@@ -1,14 +1,18 @@
 #include "platform/ResourceModule.h"
 #include "session/DriveSession.h"
 #include "view/ProgressDlg.h"
+#include "view/ProgressWindowTransfer.h"
 #include "view/ReadStationDlg.h"
 #include "view/StationSelectDlg.h"
 #include "shell/WriteDlg.h"
 #include "tests/common/GuiTestSupport.h"
 #include "tests/common/MessageRecorder.h"
+#include "tests/common/PumpUntil.h"
 #include "tests/common/RecordingWindows.h"
 
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
+#include <wx/frame.h>
 #include <wx/choice.h>
 #include <wx/radiobut.h>
 #include <wx/stattext.h>
@@ -129,4 +133,33 @@ TEST_F(StationDialogsTest, ProgressWindowShowsHeading)
     EXPECT_NE(progress.FindWindow(CProgressDlg::IDC_PROGRESS), nullptr);
     EXPECT_NE(progress.FindWindow(CProgressDlg::IDC_GROUP_TEXT), nullptr);
     EXPECT_FALSE(progress.IsShown());
+}
+
+TEST_F(StationDialogsTest, ProgressWindowHiddenAtOnceComesUpOnTheNextTransfer)
+{
+    // A transfer that fails at its first request shows the progress window and
+    // hides it before the display has mapped it; the display's map notice comes
+    // afterwards.
+    wxFrame frame(nullptr, wxID_ANY, "d390", wxPoint(50, 50), wxSize(600, 400));
+    frame.Show();
+    PumpUntil(nullptr, 200);
+    CProgressDlg dialog(&frame);
+    CProgressWindowTransfer progress(&frame, &dialog);
+    GtkWidget* widget = dialog.GetHandle();
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        progress.ShowWithHeading("Reading...");
+        progress.Hide();
+        PumpUntil(nullptr, 300);
+        EXPECT_FALSE(progress.IsShown()) << "hidden, and off the screen";
+        EXPECT_FALSE(gtk_widget_get_mapped(widget));
+
+        // The next transfer brings it up.
+        if (!progress.IsShown())
+            progress.ShowWithHeading("Reading...");
+        EXPECT_TRUE(PumpUntil([&] { return gtk_widget_get_mapped(widget) != 0; }, 2000))
+            << "the window is on the screen while the next transfer runs";
+        progress.Hide();
+        PumpUntil([&] { return !gtk_widget_get_mapped(widget); }, 2000);
+    }
 }

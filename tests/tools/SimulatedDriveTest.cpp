@@ -295,6 +295,17 @@ TEST(SimulatedDrive, FailureSwitchesAsLibmodbusSeesThem)
     drive->SetSilent(kSimAllStations, false);
     EXPECT_EQ(modbus_read_registers(client.ctx, 0, 1, &word), 1);
 
+    // Silent from the first request that touches a watched register on.
+    modbus_set_slave(client.ctx, 1);
+    drive->SilenceWhenTouched(1, ParamRegister(5, 0));
+    std::uint16_t block[8] = {};
+    EXPECT_EQ(modbus_read_registers(client.ctx, ParamRegister(4, 0), 8, block), 8) << "group 04 is answered";
+    EXPECT_EQ(modbus_read_registers(client.ctx, ParamRegister(5, 0), 8, block), -1);
+    EXPECT_EQ(modbus_read_registers(client.ctx, ParamRegister(0, 0), 1, &word), -1) << "silent from then on";
+    drive->SetSilent(1, false);
+    EXPECT_EQ(modbus_read_registers(client.ctx, ParamRegister(5, 0), 8, block), 8) << "the watch ended with the silence";
+    modbus_set_slave(client.ctx, 3);
+
     // Late: the reply comes after the master gave up, and is still a whole frame.
     drive->SetReplyDelay(3, 600);
     EXPECT_EQ(modbus_read_registers(client.ctx, 0, 1, &word), -1);
