@@ -10,8 +10,9 @@
 // of the link watchdog is the main window's and outlives any live window or
 // editor closed under it.
 
+#include "tests/common/ShownTopLevel.h"
 #include "tests/session/ConnectTestSupport.h"
-#include "tests/shellgui/MainWindowFixture.h"
+#include "tests/shellgui/ConnectedMainWindowFixture.h"
 
 #include "monitor/GraphDlg.h"
 #include "monitor/GraphSetDlg.h"
@@ -40,16 +41,6 @@ namespace {
 
 constexpr int kStation = 1;
 constexpr std::uint32_t kModel = 0x11004B5;
-
-template <typename Window>
-Window* FindShown()
-{
-    for (wxWindowList::compatibility_iterator node = wxTopLevelWindows.GetFirst(); node; node = node->GetNext())
-        if (auto* window = dynamic_cast<Window*>(node->GetData());
-            window && window->IsShown() && !window->IsBeingDeleted())
-            return window;
-    return nullptr;
-}
 
 // The top-level widgets whose map the X server has reported (and not yet
 // their unmap). A window hidden before that report comes is shown again by
@@ -160,13 +151,12 @@ const char* RoadName(Road road)
     return "";
 }
 
-class LiveWindowsAfterTheEditorTest : public MainWindowFixture {
+class LiveWindowsAfterTheEditorTest : public ConnectedMainWindowFixture {
 protected:
     void SetUp() override
     {
         MainWindowFixture::SetUp();
-        m_drive = StartDrive(DriveConfig({ kStation }, kModel, 1093));
-        HandOverConnectionTo(m_drive->GetPtyPath());
+        StartDriveForTheProgram(DriveConfig({ kStation }, kModel, 1093));
         m_answer = [](wxDialog* dialog) -> int {
             // The editor and the program's boxes are run for real.
             if (dynamic_cast<CParamGroupDlg*>(dialog) || dynamic_cast<wxMessageDialog*>(dialog))
@@ -175,14 +165,6 @@ protected:
             return dialog->GetReturnCode();
         };
     }
-    void TearDown() override
-    {
-        MainWindowFixture::TearDown();
-        ResetCommSettings();
-        if (m_drive)
-            m_drive->Stop();
-    }
-
     bool StartConnectedWithProject()
     {
         WatchMaps();
@@ -192,22 +174,40 @@ protected:
         return Frame().Session().m_bConnected == 1 && View() != nullptr;
     }
 
+    // Connected with a project, the program's message boxes shown as the
+    // program shows them (on the screen, answered by the test's clicks).
+    bool StartConnectedWithRealBoxes()
+    {
+        if (!StartConnectedWithProject())
+            return false;
+        InstallWxMessageHandler();
+        return true;
+    }
+
+    // Nothing of a closed window's boxes and dialogs is left behind.
+    void ExpectNoBoxOrDialogLeft()
+    {
+        EXPECT_TRUE(ShownMessageBoxes().empty());
+        EXPECT_TRUE(Frame().IsEnabled());
+        EXPECT_TRUE(RunningModalDialogs().empty());
+    }
+
     // Group 00's editor opened from the menu and ended by its Cancel or OK
     // once it is on screen.
     void OpenAndEndTheEditor(int button)
     {
         bool ended = false;
         TimerScript script({
-            [] { return FindShown<CParamGroupDlg>() && FindShown<CParamGroupDlg>()->IsShownOnScreen(); },
+            [] { return ShownTopLevel<CParamGroupDlg>() && ShownTopLevel<CParamGroupDlg>()->IsShownOnScreen(); },
             [&] {
-                Click(FindShown<CParamGroupDlg>(), button);
+                Click(ShownTopLevel<CParamGroupDlg>(), button);
                 ended = true;
                 return true;
             },
         });
         Command(ID_GROUP_00);
         EXPECT_TRUE(ended) << "the editor came up";
-        EXPECT_EQ(FindShown<CParamGroupDlg>(), nullptr);
+        EXPECT_EQ(ShownTopLevel<CParamGroupDlg>(), nullptr);
         EXPECT_TRUE(RunningModalDialogs().empty()) << "the editor left the list of running dialogs";
     }
 
@@ -218,10 +218,10 @@ protected:
         bool closed = false;
         TimerScript script({
             [&] {
-                opened.keypad = FindShown<CKeyPadDlg>();
-                opened.control = FindShown<CMonitorControlDlg>();
-                opened.status = FindShown<CMonitorStatusDlg>();
-                opened.graph = FindShown<CGraphDlg>();
+                opened.keypad = ShownTopLevel<CKeyPadDlg>();
+                opened.control = ShownTopLevel<CMonitorControlDlg>();
+                opened.status = ShownTopLevel<CMonitorStatusDlg>();
+                opened.graph = ShownTopLevel<CGraphDlg>();
                 wxWindow* top = opened.keypad ? opened.keypad.get()
                     : opened.control           ? opened.control.get()
                     : opened.status            ? opened.status.get()
@@ -263,7 +263,6 @@ protected:
         EXPECT_TRUE(closed);
     }
 
-    std::unique_ptr<CSimulatedDrive> m_drive;
     wxWeakRef<wxWindow> m_target;
 };
 
@@ -342,8 +341,7 @@ protected:
 
 TEST_F(LiveWindowBoxesOnDesktop, TheControlWindowsBoxComesAboveTheRecorderTheUserWorksIn)
 {
-    ASSERT_TRUE(StartConnectedWithProject());
-    InstallWxMessageHandler();
+    ASSERT_TRUE(StartConnectedWithRealBoxes());
     Opened opened;
     std::string text;
     long boxAt = -1, highestWindowAt = -1;
@@ -356,7 +354,7 @@ TEST_F(LiveWindowBoxesOnDesktop, TheControlWindowsBoxComesAboveTheRecorderTheUse
     };
     TimerScript script({
         [&] {
-            opened.control = FindShown<CMonitorControlDlg>();
+            opened.control = ShownTopLevel<CMonitorControlDlg>();
             return opened.control && opened.control->IsShownOnScreen();
         },
         [&] {
@@ -406,8 +404,7 @@ TEST_F(LiveWindowBoxesOnDesktop, TheControlWindowsBoxComesAboveTheRecorderTheUse
 
 TEST_F(LiveWindowBoxesOnDesktop, TheCloseBoxOfAWindowWhoseBoxIsUpClosesTheWindowAndTheBox)
 {
-    ASSERT_TRUE(StartConnectedWithProject());
-    InstallWxMessageHandler();
+    ASSERT_TRUE(StartConnectedWithRealBoxes());
     struct Case {
         const char* name;
         int command;
@@ -415,10 +412,10 @@ TEST_F(LiveWindowBoxesOnDesktop, TheCloseBoxOfAWindowWhoseBoxIsUpClosesTheWindow
         std::function<void(wxWindow*)> start;
     };
     const Case cases[] = {
-        { "the keypad", ID_KEYPAD, [] { return FindShown<CKeyPadDlg>(); }, [](wxWindow*) {} },
-        { "the control window", ID_MONITOR_CONTROL, [] { return FindShown<CMonitorControlDlg>(); },
+        { "the keypad", ID_KEYPAD, [] { return ShownTopLevel<CKeyPadDlg>(); }, [](wxWindow*) {} },
+        { "the control window", ID_MONITOR_CONTROL, [] { return ShownTopLevel<CMonitorControlDlg>(); },
             [](wxWindow*) {} },
-        { "the recorder", ID_GRAPH_WATCH, [] { return FindShown<CGraphDlg>(); },
+        { "the recorder", ID_GRAPH_WATCH, [] { return ShownTopLevel<CGraphDlg>(); },
             [](wxWindow* graph) { static_cast<CGraphDlg*>(graph)->Start(); } },
     };
     for (const Case& live : cases) {
@@ -453,8 +450,7 @@ TEST_F(LiveWindowBoxesOnDesktop, TheCloseBoxOfAWindowWhoseBoxIsUpClosesTheWindow
         EXPECT_FALSE(text.empty()) << "a box came up";
         EXPECT_FALSE(stuck.Fired()) << "the close box closed the window and its box \"" << text << "\"";
         EXPECT_TRUE(!window || !window->IsShown());
-        EXPECT_TRUE(ShownMessageBoxes().empty());
-        EXPECT_TRUE(Frame().IsEnabled());
+        ExpectNoBoxOrDialogLeft();
     }
 }
 
@@ -508,15 +504,14 @@ void PressAsAReader(wxWindow* window, int id)
 // as Esc does, and the window stays up.
 TEST_F(LiveWindowBoxesOnDesktop, ABoxsOwnCloseBoxAnswersItAndLeavesItsWindowUp)
 {
-    ASSERT_TRUE(StartConnectedWithProject());
-    InstallWxMessageHandler();
+    ASSERT_TRUE(StartConnectedWithRealBoxes());
     Frame().StopLinkWatchdog();
     wxWeakRef<wxWindow> control;
     Window boxXid = 0;
     bool controlStayed = false;
     TimerScript script({
         [&] {
-            control = FindShown<CMonitorControlDlg>();
+            control = ShownTopLevel<CMonitorControlDlg>();
             return OnScreen(control.get());
         },
         [&] {
@@ -543,8 +538,7 @@ TEST_F(LiveWindowBoxesOnDesktop, ABoxsOwnCloseBoxAnswersItAndLeavesItsWindowUp)
     EXPECT_TRUE(script.Finished()) << "stopped at step " << script.Reached();
     EXPECT_FALSE(stuck.Fired());
     EXPECT_TRUE(controlStayed);
-    EXPECT_TRUE(Frame().IsEnabled());
-    EXPECT_TRUE(RunningModalDialogs().empty());
+    ExpectNoBoxOrDialogLeft();
 }
 
 // The control window and its recorder both raise "TimeOut!": the close box
@@ -554,8 +548,7 @@ TEST_F(LiveWindowBoxesOnDesktop, ABoxsOwnCloseBoxAnswersItAndLeavesItsWindowUp)
 // later box up until it is answered.
 TEST_F(LiveWindowBoxesOnDesktop, TheCloseBoxOfTheWindowWhoseBoxCameFirstWorksUnderALaterBox)
 {
-    ASSERT_TRUE(StartConnectedWithProject());
-    InstallWxMessageHandler();
+    ASSERT_TRUE(StartConnectedWithRealBoxes());
     // No box of the link watchdog among these.
     Frame().StopLinkWatchdog();
     for (const bool controlFirst : { true, false }) {
@@ -568,9 +561,27 @@ TEST_F(LiveWindowBoxesOnDesktop, TheCloseBoxOfTheWindowWhoseBoxCameFirstWorksUnd
         std::string laterText;
         auto control = [&] { return static_cast<CMonitorControlDlg*>(opened.control.get()); };
         auto graph = [&] { return static_cast<CGraphDlg*>(opened.graph.get()); };
+        // Once the later box, raised by laterOwner, is on the screen (the
+        // window manager has mapped it): the window whose box came first is
+        // closed as the desktop closes it.
+        auto closeUnderTheLaterBox = [&](auto laterOwner, auto closed) {
+            return [&, laterOwner, closed] {
+                GtkWindow* box = BoxOf(laterOwner());
+                if (!box)
+                    return false;
+                laterBox = XidOf(GTK_WIDGET(box));
+                laterText = BoxText(box);
+                if (!ViewableOnX(laterBox))
+                    return false;
+                firstBoxWasUp = ViewableOnX(firstBox);
+                closedWindow = XidOf(closed());
+                RequestCloseAsTheDesktop(closed());
+                return true;
+            };
+        };
         std::vector<std::function<bool()>> steps = {
             [&] {
-                opened.control = FindShown<CMonitorControlDlg>();
+                opened.control = ShownTopLevel<CMonitorControlDlg>();
                 return OnScreen(opened.control.get());
             },
             [&] {
@@ -592,19 +603,7 @@ TEST_F(LiveWindowBoxesOnDesktop, TheCloseBoxOfTheWindowWhoseBoxCameFirstWorksUnd
                 graph()->Start();
                 return true;
             });
-            steps.push_back([&] {
-                GtkWindow* box = BoxOf(graph());
-                if (!box)
-                    return false;
-                laterBox = XidOf(GTK_WIDGET(box));
-                // Both on the screen (the window manager has mapped them).
-                if (!ViewableOnX(laterBox))
-                    return false;
-                firstBoxWasUp = ViewableOnX(firstBox);
-                closedWindow = XidOf(control());
-                RequestCloseAsTheDesktop(control());
-                return true;
-            });
+            steps.push_back(closeUnderTheLaterBox(graph, control));
         } else {
             steps.push_back([&] {
                 gtk_dialog_response(GTK_DIALOG(BoxOf(control())), GTK_RESPONSE_OK);
@@ -624,19 +623,7 @@ TEST_F(LiveWindowBoxesOnDesktop, TheCloseBoxOfTheWindowWhoseBoxCameFirstWorksUnd
                 PressAsAReader(control(), CMonitorControlDlg::IDC_STOP);
                 return true;
             });
-            steps.push_back([&] {
-                GtkWindow* box = BoxOf(control());
-                if (!box)
-                    return false;
-                laterBox = XidOf(GTK_WIDGET(box));
-                laterText = BoxText(box);
-                if (!ViewableOnX(laterBox))
-                    return false;
-                firstBoxWasUp = ViewableOnX(firstBox);
-                closedWindow = XidOf(graph());
-                RequestCloseAsTheDesktop(graph());
-                return true;
-            });
+            steps.push_back(closeUnderTheLaterBox(control, graph));
             // The recorder and its box leave the screen while the later box
             // stays up.
             steps.push_back([&] {
@@ -673,9 +660,7 @@ TEST_F(LiveWindowBoxesOnDesktop, TheCloseBoxOfTheWindowWhoseBoxCameFirstWorksUnd
         }
         PumpUntil([&] { return !opened.control && !opened.graph; }, 2000);
         EXPECT_FALSE(opened.control || opened.graph) << "a live window stayed";
-        EXPECT_TRUE(ShownMessageBoxes().empty());
-        EXPECT_TRUE(Frame().IsEnabled());
-        EXPECT_TRUE(RunningModalDialogs().empty());
+        ExpectNoBoxOrDialogLeft();
     }
 }
 
@@ -684,8 +669,7 @@ TEST_F(LiveWindowBoxesOnDesktop, TheCloseBoxOfTheWindowWhoseBoxCameFirstWorksUnd
 // Esc would end the dialog; nothing typed into it is carried out.
 TEST_F(LiveWindowBoxesOnDesktop, TheRecordersCloseBoxWorksWhileItsDialogIsUp)
 {
-    ASSERT_TRUE(StartConnectedWithProject());
-    InstallWxMessageHandler();
+    ASSERT_TRUE(StartConnectedWithRealBoxes());
     Frame().StopLinkWatchdog();
     struct Case {
         const char* name;
@@ -721,7 +705,7 @@ TEST_F(LiveWindowBoxesOnDesktop, TheRecordersCloseBoxWorksWhileItsDialogIsUp)
         });
         TimerScript script({
             [&] {
-                recorder = FindShown<CGraphDlg>();
+                recorder = ShownTopLevel<CGraphDlg>();
                 return OnScreen(recorder.get());
             },
             [&] {
@@ -756,8 +740,7 @@ TEST_F(LiveWindowBoxesOnDesktop, TheRecordersCloseBoxWorksWhileItsDialogIsUp)
         EXPECT_FALSE(ViewableOnX(dialogXid));
         EXPECT_FALSE(recorder) << "the recorder went";
         EXPECT_EQ(project->m_strGraphMax[0], maxBefore) << "nothing of the dialog was applied";
-        EXPECT_TRUE(Frame().IsEnabled());
-        EXPECT_TRUE(RunningModalDialogs().empty());
+        ExpectNoBoxOrDialogLeft();
     }
 }
 
@@ -778,13 +761,13 @@ struct WatchdogCase {
 std::vector<WatchdogCase> WatchdogCases()
 {
     return {
-        { "the editor's Cancel pressed by a reader", ID_GROUP_00, [] { return FindShown<CParamGroupDlg>(); }, false,
+        { "the editor's Cancel pressed by a reader", ID_GROUP_00, [] { return ShownTopLevel<CParamGroupDlg>(); }, false,
             [](wxWindow* editor) { PressAsAReader(editor, wxID_CANCEL); } },
-        { "the editor's OK pressed by a reader", ID_GROUP_00, [] { return FindShown<CParamGroupDlg>(); }, false,
+        { "the editor's OK pressed by a reader", ID_GROUP_00, [] { return ShownTopLevel<CParamGroupDlg>(); }, false,
             [](wxWindow* editor) { PressAsAReader(editor, wxID_OK); } },
-        { "the keypad's Close pressed by a reader", ID_KEYPAD, [] { return FindShown<CKeyPadDlg>(); }, true,
+        { "the keypad's Close pressed by a reader", ID_KEYPAD, [] { return ShownTopLevel<CKeyPadDlg>(); }, true,
             [](wxWindow* keypad) { PressAsAReader(keypad, wxID_CLOSE); } },
-        { "the keypad's close box", ID_KEYPAD, [] { return FindShown<CKeyPadDlg>(); }, true,
+        { "the keypad's close box", ID_KEYPAD, [] { return ShownTopLevel<CKeyPadDlg>(); }, true,
             [](wxWindow* keypad) { RequestCloseAsTheDesktop(keypad); } },
     };
 }
@@ -797,8 +780,7 @@ TEST_P(WatchdogBoxOnDesktop, TheWatchdogsBoxIsTheMainWindowsAndStaysUntilAnswere
 {
     const WatchdogCase live = WatchdogCases()[static_cast<std::size_t>(GetParam())];
     SCOPED_TRACE(live.name);
-    ASSERT_TRUE(StartConnectedWithProject());
-    InstallWxMessageHandler();
+    ASSERT_TRUE(StartConnectedWithRealBoxes());
     wxWeakRef<wxWindow> window;
     Window windowXid = 0, boxXid = 0;
     std::string text;
@@ -858,9 +840,7 @@ TEST_P(WatchdogBoxOnDesktop, TheWatchdogsBoxIsTheMainWindowsAndStaysUntilAnswere
     EXPECT_EQ(text, "The station num 1 communcation error!");
     EXPECT_TRUE(boxStayed) << "closing the window left the watchdog's box up until it was answered";
     EXPECT_TRUE(!window || !window->IsShown());
-    EXPECT_TRUE(ShownMessageBoxes().empty());
-    EXPECT_TRUE(Frame().IsEnabled());
-    EXPECT_TRUE(RunningModalDialogs().empty());
+    ExpectNoBoxOrDialogLeft();
 }
 
 INSTANTIATE_TEST_SUITE_P(EachWindow, WatchdogBoxOnDesktop, ::testing::Range(0, static_cast<int>(WatchdogCases().size())));

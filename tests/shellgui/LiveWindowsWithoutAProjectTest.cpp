@@ -4,7 +4,7 @@
 // polls the simulated drive. The commands that work on a project stay off.
 
 #include "tests/session/ConnectTestSupport.h"
-#include "tests/shellgui/MainWindowFixture.h"
+#include "tests/shellgui/ConnectedMainWindowFixture.h"
 
 #include "document/FrameWindows.h"
 #include "monitor/GraphDlg.h"
@@ -81,26 +81,17 @@ std::size_t MonitorReads(const CSimulatedDrive& drive)
     return reads;
 }
 
-class LiveWindowsWithoutAProjectTest : public MainWindowFixture {
+class LiveWindowsWithoutAProjectTest : public ConnectedMainWindowFixture {
 protected:
     void SetUp() override
     {
         MainWindowFixture::SetUp();
-        m_drive = StartDrive(DriveConfig({kStation}, 0x11004B5, 1093));
-        HandOverConnectionTo(m_drive->GetPtyPath());
+        StartDriveForTheProgram(DriveConfig({kStation}, 0x11004B5, 1093));
         m_answer = [](wxDialog* dialog) -> int {
             Click(dialog, wxID_OK);
             return dialog->GetReturnCode();
         };
     }
-    void TearDown() override
-    {
-        MainWindowFixture::TearDown();
-        ResetCommSettings();
-        if (m_drive)
-            m_drive->Stop();
-    }
-
     wxToolBar* ToolBar() { return Frame().GetToolBar(); }
 
     bool ToolEnabled(int id)
@@ -136,7 +127,6 @@ protected:
         return RunLoopUntil(done, ms);
     }
 
-    std::unique_ptr<CSimulatedDrive> m_drive;
 };
 
 } // namespace

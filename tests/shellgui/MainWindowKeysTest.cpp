@@ -7,6 +7,7 @@
 
 #include "platform/ResourceModule.h"
 #include "session/DriveSession.h"
+#include "tests/common/ShownTopLevel.h"
 #include "tests/shellgui/MainWindowFixture.h"
 #include "view/ParamListModel.h"
 #include "view/PrintTitleDlg.h"
@@ -46,15 +47,6 @@ protected:
     {
         m_timer.Bind(wxEVT_TIMER, [then](wxTimerEvent&) { then(); });
         m_timer.StartOnce(ms);
-    }
-
-    template <class Window>
-    static Window* FindTopLevel()
-    {
-        for (wxWindow* window : wxTopLevelWindows)
-            if (auto* found = dynamic_cast<Window*>(window); found && found->IsShown() && !found->IsBeingDeleted())
-                return found;
-        return nullptr;
     }
 
     // Pixels of a cell of the list as the screen shows them.
@@ -148,7 +140,7 @@ TEST_F(MainWindowKeysTest, TheFocusComesBackAfterTheEditorADialogAndALiveWindow)
     Pump(200);
     bool editorSeen = false;
     Later(600, [&] {
-        if (auto* editor = FindTopLevel<CParamGroupDlg>()) {
+        if (auto* editor = ShownTopLevel<CParamGroupDlg>()) {
             editorSeen = true;
             EXPECT_FALSE(Frame().IsEnabled());
             editor->Close();
@@ -165,7 +157,7 @@ TEST_F(MainWindowKeysTest, TheFocusComesBackAfterTheEditorADialogAndALiveWindow)
     // A dialog shown with ShowModal: Print Title.
     bool dialogSeen = false;
     Later(600, [&] {
-        if (auto* dialog = FindTopLevel<CPrintTitleDlg>()) {
+        if (auto* dialog = ShownTopLevel<CPrintTitleDlg>()) {
             dialogSeen = true;
             dialog->EndModal(wxID_CANCEL);
         }
@@ -297,7 +289,7 @@ TEST_F(MainWindowKeysTest, PrintPreviewOpenedFromTheKeyboardTakesTheFocus)
     Key('F', wxMOD_ALT);
     Key('V');
     wxPreviewFrame* preview = nullptr;
-    PumpUntil([&] { return (preview = FindTopLevel<wxPreviewFrame>()) != nullptr; }, 3000);
+    PumpUntil([&] { return (preview = ShownTopLevel<wxPreviewFrame>()) != nullptr; }, 3000);
     ASSERT_NE(preview, nullptr) << "messages: " << ::testing::PrintToString(m_messages.Texts());
     Pump(300);
     EXPECT_TRUE(FocusIn(preview));
@@ -372,14 +364,14 @@ TEST_F(MainWindowKeysTest, EachDriveCommandsStationChooserTakesTheKeyboard)
         poll.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
             ++ticks;
             if (road.inEditor && !rowButton) {
-                if (!(editor = FindTopLevel<CParamGroupDlg>()) || !editor->IsActive())
+                if (!(editor = ShownTopLevel<CParamGroupDlg>()) || !editor->IsActive())
                     return;
                 rowButton = editor->PagePanel(editor->Editor()->m_nShownTab)->RowButton(1);
                 rowButton->SetFocus();
                 wxUIActionSimulator().Char(WXK_SPACE);
                 return;
             }
-            auto* chooser = FindTopLevel<CStationChoiceDlg>();
+            auto* chooser = ShownTopLevel<CStationChoiceDlg>();
             if (chooser && chooser->IsActive() && !wasActive) {
                 wasActive = true;
                 wxUIActionSimulator().Char(WXK_ESCAPE);
@@ -428,7 +420,7 @@ TEST_F(MainWindowKeysTest, AnEditorOpenedAsTheProgramStartsComesUpInFrontAndActi
     int ticks = 0;
     wxTimer poll;
     poll.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        auto* editor = FindTopLevel<CParamGroupDlg>();
+        auto* editor = ShownTopLevel<CParamGroupDlg>();
         if (!editor)
             return;
         activeTicks = editor->IsActive() ? activeTicks + 1 : 0;

@@ -19,6 +19,7 @@
 #include "platform/WxMessageBox.h"
 #include "res/CommandIds.h"
 #include "shell/ConnectDlg.h"
+#include "tests/common/ShownTopLevel.h"
 #include "tests/session/ConnectTestSupport.h"
 #include "tests/common/PumpUntil.h"
 #include "tests/platformgui/atspi/AtspiReading.h"
@@ -177,15 +178,6 @@ protected:
         EXPECT_TRUE(ran);
     }
 
-    template <class Window>
-    static Window* Find()
-    {
-        for (wxWindow* window : wxTopLevelWindows)
-            if (auto* found = dynamic_cast<Window*>(window); found && found->IsShown() && !found->IsBeingDeleted())
-                return found;
-        return nullptr;
-    }
-
     // The list has the focus, as a keyboard user leaves it.
     void FocusOnList()
     {
@@ -217,7 +209,7 @@ TEST_F(KeyboardOnDesktop, PrintPreviewKeepsTabAndEscapeAndGivesTheListBack)
     Key('F', wxMOD_ALT);
     Key('V');
     wxPreviewFrame* preview = nullptr;
-    ASSERT_TRUE(PumpUntil([&] { return (preview = Find<wxPreviewFrame>()) && FocusIn(preview); }, 5000));
+    ASSERT_TRUE(PumpUntil([&] { return (preview = ShownTopLevel<wxPreviewFrame>()) && FocusIn(preview); }, 5000));
     const std::string opened = SpokenFocus();
     EXPECT_NE(opened.find("in 'Print Preview'"), std::string::npos) << opened;
 
@@ -247,7 +239,7 @@ TEST_F(KeyboardOnDesktop, PrintPreviewKeepsTabAndEscapeAndGivesTheListBack)
     std::cout << "Print Preview: opened: " << opened << "; after the Tabs: " << tabbed << "\n";
 
     Key(WXK_ESCAPE);
-    EXPECT_TRUE(PumpUntil([&] { return Find<wxPreviewFrame>() == nullptr; }, 3000)) << "Esc closes the preview";
+    EXPECT_TRUE(PumpUntil([&] { return ShownTopLevel<wxPreviewFrame>() == nullptr; }, 3000)) << "Esc closes the preview";
     EXPECT_TRUE(PumpUntil([&] { return Frame().IsEnabled() && FocusIn(List()); }, 3000));
     EXPECT_EQ(SpokenFocus(), "list") << "after the preview";
 }
@@ -265,11 +257,11 @@ TEST_F(KeyboardOnDesktop, TabInTheRecorderStaysThereOnBothRoads)
         WhileOpen([&] { Command(road.fromControlWindow ? ID_MONITOR_CONTROL : ID_GRAPH_WATCH); }, [&] {
             CMonitorControlDlg* control = nullptr;
             if (road.fromControlWindow) {
-                ASSERT_TRUE(PumpUntil([&] { return (control = Find<CMonitorControlDlg>()) != nullptr; }, 3000));
+                ASSERT_TRUE(PumpUntil([&] { return (control = ShownTopLevel<CMonitorControlDlg>()) != nullptr; }, 3000));
                 Click(control, CMonitorControlDlg::IDC_GRAPH);
             }
             CGraphDlg* graph = nullptr;
-            ASSERT_TRUE(PumpUntil([&] { return (graph = Find<CGraphDlg>()) && graph->IsActive(); }, 5000));
+            ASSERT_TRUE(PumpUntil([&] { return (graph = ShownTopLevel<CGraphDlg>()) && graph->IsActive(); }, 5000));
             graph->Chart()->SetFocus();
             ASSERT_TRUE(PumpUntil([&] { return FocusIn(graph->Chart()); }, 2000));
             bool bandReached = false;
@@ -290,7 +282,7 @@ TEST_F(KeyboardOnDesktop, TabInTheRecorderStaysThereOnBothRoads)
             EXPECT_TRUE(FocusIn(graph)) << "Shift+Tab";
             graph->Close();
             if (control) {
-                PumpUntil([&] { return Find<CGraphDlg>() == nullptr && control->IsActive(); }, 3000);
+                PumpUntil([&] { return ShownTopLevel<CGraphDlg>() == nullptr && control->IsActive(); }, 3000);
                 EXPECT_TRUE(control->IsShown()) << "closing the recorder leaves the control window";
                 control->Close();
             }
@@ -306,10 +298,10 @@ TEST_F(KeyboardOnDesktop, EscapeClosesOnlyWhatHasTheFocus)
     FocusOnList();
     WhileOpen([&] { Command(ID_MONITOR_CONTROL); }, [&] {
         CMonitorControlDlg* control = nullptr;
-        ASSERT_TRUE(PumpUntil([&] { return (control = Find<CMonitorControlDlg>()) != nullptr; }, 3000));
+        ASSERT_TRUE(PumpUntil([&] { return (control = ShownTopLevel<CMonitorControlDlg>()) != nullptr; }, 3000));
         Click(control, CMonitorControlDlg::IDC_GRAPH);
         CGraphDlg* graph = nullptr;
-        ASSERT_TRUE(PumpUntil([&] { return (graph = Find<CGraphDlg>()) && graph->IsActive(); }, 5000));
+        ASSERT_TRUE(PumpUntil([&] { return (graph = ShownTopLevel<CGraphDlg>()) && graph->IsActive(); }, 5000));
         graph->Chart()->SetFocus();
         ASSERT_TRUE(PumpUntil([&] { return FocusIn(graph->Chart()); }, 2000));
 
@@ -328,7 +320,7 @@ TEST_F(KeyboardOnDesktop, EscapeClosesOnlyWhatHasTheFocus)
                 Key(escape.before);
             Key(WXK_ESCAPE);
             Pump(300);
-            ASSERT_EQ(Find<CGraphDlg>(), graph) << "the recorder stays open";
+            ASSERT_EQ(ShownTopLevel<CGraphDlg>(), graph) << "the recorder stays open";
             EXPECT_TRUE(control->IsShown()) << "the control window stays open";
             EXPECT_FALSE(hasCursor());
         }
@@ -343,8 +335,8 @@ TEST_F(KeyboardOnDesktop, EscapeClosesOnlyWhatHasTheFocus)
         Key(WXK_ESCAPE);
         PumpUntil([&] { return !control->IsShown(); }, 3000);
     });
-    EXPECT_EQ(Find<CMonitorControlDlg>(), nullptr);
-    EXPECT_EQ(Find<CGraphDlg>(), nullptr);
+    EXPECT_EQ(ShownTopLevel<CMonitorControlDlg>(), nullptr);
+    EXPECT_EQ(ShownTopLevel<CGraphDlg>(), nullptr);
     EXPECT_TRUE(PumpUntil([&] { return Frame().IsEnabled() && FocusIn(List()); }, 3000));
     EXPECT_EQ(SpokenFocus(), "list");
 }
@@ -365,7 +357,7 @@ TEST_F(KeyboardOnDesktop, EnterOnARowOpensTheEditorInThatRowsInput)
         FocusOnList();
         WhileOpen([&] { Key(WXK_RETURN); }, [&] {
             CParamGroupDlg* editor = nullptr;
-            ASSERT_TRUE(PumpUntil([&] { return (editor = Find<CParamGroupDlg>()) && editor->IsActive(); }, 5000));
+            ASSERT_TRUE(PumpUntil([&] { return (editor = ShownTopLevel<CParamGroupDlg>()) && editor->IsActive(); }, 5000));
             const int page = editor->Editor()->m_nShownTab;
             const int marked = editor->Editor()->m_Pages[static_cast<std::size_t>(page)]->m_nMarked;
             ASSERT_GE(marked, 0) << "the chosen row is marked";
@@ -414,7 +406,7 @@ TEST_F(KeyboardOnDesktop, TheFocusComesBackWhenEachWindowCloses)
         std::function<bool()> shown;
         int closeKey;
     } windows[] = {
-        {"Print Title", [&] { Command(ID_PRINT_TITLE); }, [&] { return Find<CPrintTitleDlg>() != nullptr; }, WXK_ESCAPE},
+        {"Print Title", [&] { Command(ID_PRINT_TITLE); }, [&] { return ShownTopLevel<CPrintTitleDlg>() != nullptr; }, WXK_ESCAPE},
         {"a message box", [&] { AfxMessageBox("Write successful!", MB_OK); },
          [&] { return !Frame().IsEnabled() || !Frame().IsActive(); }, WXK_RETURN},
     };
@@ -445,13 +437,13 @@ TEST_F(KeyboardOnDesktop, TheFocusComesBackWhenEachWindowCloses)
     FocusOnList();
     WhileOpen([&] { Command(ID_COMPARE); }, [&] {
         CCompareModeDlg* modes = nullptr;
-        ASSERT_TRUE(PumpUntil([&] { return (modes = Find<CCompareModeDlg>()) && modes->IsActive(); }, 3000));
+        ASSERT_TRUE(PumpUntil([&] { return (modes = ShownTopLevel<CCompareModeDlg>()) && modes->IsActive(); }, 3000));
         Pump(300);
         std::cout << "Compare Select: " << SpokenFocus() << "\n";
         Key(WXK_RETURN);
     });
     CCompareDlg* compare = nullptr;
-    ASSERT_TRUE(PumpUntil([&] { return (compare = Find<CCompareDlg>()) && compare->IsActive(); }, 5000));
+    ASSERT_TRUE(PumpUntil([&] { return (compare = ShownTopLevel<CCompareDlg>()) && compare->IsActive(); }, 5000));
     Pump(300);
     const std::string comparing = SpokenFocusOnce([](const std::string& said) { return said.find("Compare") != std::string::npos; });
     std::cout << "Compare: " << comparing << "\n";
@@ -476,7 +468,7 @@ TEST_F(KeyboardOnDesktop, CompareSelectStartsOnTheModeThatEnterRuns)
     Frame().Session().m_bConnected = 1;
     WhileOpen([&] { Command(ID_COMPARE); }, [&] {
         CCompareModeDlg* modes = nullptr;
-        ASSERT_TRUE(PumpUntil([&] { return (modes = Find<CCompareModeDlg>()) && modes->IsActive(); }, 3000));
+        ASSERT_TRUE(PumpUntil([&] { return (modes = ShownTopLevel<CCompareModeDlg>()) && modes->IsActive(); }, 3000));
         Pump(300);
         const std::string said = SpokenFocus();
         EXPECT_EQ(said.rfind("radio button 'Set value with read value'", 0), 0u) << said;
@@ -494,7 +486,7 @@ TEST_F(KeyboardOnDesktop, TheSmallKeyboardsKeysTakeTheFocusAndNameTheirField)
     FocusOnList();
     WhileOpen([&] { Key(WXK_RETURN); }, [&] {
         CParamGroupDlg* editor = nullptr;
-        ASSERT_TRUE(PumpUntil([&] { return (editor = Find<CParamGroupDlg>()) && editor->IsActive()
+        ASSERT_TRUE(PumpUntil([&] { return (editor = ShownTopLevel<CParamGroupDlg>()) && editor->IsActive()
                                            && dynamic_cast<wxTextCtrl*>(wxWindow::FindFocus()); }, 5000));
         auto* field = dynamic_cast<wxTextCtrl*>(wxWindow::FindFocus());
         ASSERT_NE(field, nullptr) << "the row's input has the focus";
@@ -649,7 +641,7 @@ TEST_F(KeyboardOnDesktop, TheEditorOpenedOnARowFocusesOnlyThatRow)
         // it and closes it.
         wxTimer close;
         close.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-            if (CParamGroupDlg* editor = Find<CParamGroupDlg>()) {
+            if (CParamGroupDlg* editor = ShownTopLevel<CParamGroupDlg>()) {
                 const int page = editor->Editor()->m_nShownTab;
                 const int marked = editor->Editor()->m_Pages[static_cast<std::size_t>(page)]->m_nMarked;
                 if (marked >= 0)
@@ -716,7 +708,7 @@ TEST_F(KeyboardOnDesktop, AfterDisconnectConnectHasTheFocus)
     Frame().Raise();
     WhileOpen([&] { Command(ID_CONNECT); }, [&] {
         CConnectDlg* connect = nullptr;
-        ASSERT_TRUE(PumpUntil([&] { return (connect = Find<CConnectDlg>()) && connect->IsActive(); }, 5000));
+        ASSERT_TRUE(PumpUntil([&] { return (connect = ShownTopLevel<CConnectDlg>()) && connect->IsActive(); }, 5000));
         wxWindow* disconnectButton = connect->FindWindow(CConnectDlg::IDC_DISCONNECT);
         wxWindow* connectButton = connect->FindWindow(wxID_OK);
         ASSERT_TRUE(disconnectButton->IsEnabled());
@@ -734,7 +726,7 @@ TEST_F(KeyboardOnDesktop, AfterDisconnectConnectHasTheFocus)
         }
         // Enter now connects again from there.
         Key(WXK_RETURN);
-        EXPECT_TRUE(PumpUntil([&] { return Find<CConnectDlg>() == nullptr; }, 5000)) << "Connect closed the window";
+        EXPECT_TRUE(PumpUntil([&] { return ShownTopLevel<CConnectDlg>() == nullptr; }, 5000)) << "Connect closed the window";
         EXPECT_EQ(Frame().Session().m_bConnected, 1);
     });
     ResetCommSettings();

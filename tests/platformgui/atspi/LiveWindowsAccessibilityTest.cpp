@@ -12,9 +12,8 @@
 #include "monitor/LiveExchange.h"
 #include "monitor/MonitorStatusDlg.h"
 #include "monitor/StatusTabDlg145.h"
-#include "platform/Accessibility.h"
-#include "tests/monitorgui/LiveWindowFixture.h"
 #include "tests/platformgui/atspi/AtspiReading.h"
+#include "tests/platformgui/atspi/NamedLiveWindowFixture.h"
 
 #include <wx/choice.h>
 #include <wx/timer.h>
@@ -41,21 +40,8 @@ std::string ToldBy(const std::string& kind, const std::string& role, const std::
     return kind + " of a " + role + ": " + words;
 }
 
-class LiveWindowsAccessibilityTest : public LiveWindowFixture {
+class LiveWindowsAccessibilityTest : public NamedLiveWindowFixture {
 protected:
-    // The program names controls and looks after notebooks leaving with the
-    // application's filter; these windows are opened without the program.
-    void SetUp() override
-    {
-        LiveWindowFixture::SetUp();
-        wxEvtHandler::AddFilter(&m_accessibleNames);
-    }
-    void TearDown() override
-    {
-        LiveWindowFixture::TearDown();
-        wxEvtHandler::RemoveFilter(&m_accessibleNames);
-    }
-
     std::vector<Accessible> ReadObjects()
     {
         const ReaderOutput reading = RunReader("read_accessible.py", "0", 4);
@@ -92,7 +78,6 @@ protected:
         return events;
     }
     long m_exitCode = 0;
-    CAccessibleNamesFilter m_accessibleNames;
 };
 
 } // namespace

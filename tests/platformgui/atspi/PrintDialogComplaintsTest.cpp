@@ -11,9 +11,10 @@
 
 #include "document/ParamRec.h"
 #include "res/CommandIds.h"
+#include "tests/common/ShownTopLevel.h"
 #include "tests/platformgui/atspi/EscapeWhenFocused.h"
+#include "tests/platformgui/atspi/MainWindowUnderAReaderFixture.h"
 #include "tests/platformgui/atspi/RunningReader.h"
-#include "tests/shellgui/MainWindowFixture.h"
 #include "view/CompareDlg.h"
 #include "view/CompareList.h"
 #include "view/CompareModeDlg.h"
@@ -50,15 +51,6 @@ bool PrintDialogShown()
     return shown;
 }
 
-template <class Window>
-Window* Shown()
-{
-    for (wxWindow* window : wxTopLevelWindows)
-        if (auto* found = dynamic_cast<Window*>(window); found && found->IsShown() && !found->IsBeingDeleted())
-            return found;
-    return nullptr;
-}
-
 // What the toolkit said while the print dialog of one road was up and went.
 struct Closed {
     bool escaped = false;
@@ -66,14 +58,13 @@ struct Closed {
     std::vector<std::string> others;
 };
 
-class PrintDialogOnDesktop : public MainWindowFixture {
+class PrintDialogOnDesktop : public MainWindowUnderAReaderFixture {
 protected:
     void SetUp() override
     {
-        MainWindowFixture::SetUp();
-        SKIP_WITHOUT_SESSION_BUS();
-        if (!WindowManagerRunning())
-            GTEST_SKIP() << "the focus is given as on a desktop only under a window manager (openbox)";
+        MainWindowUnderAReaderFixture::SetUp();
+        if (IsSkipped())
+            return;
         m_answer = [](wxDialog* dialog) {
             if (auto* modes = dynamic_cast<CCompareModeDlg*>(dialog)) {
                 modes->m_nMode = kCompareDefaultWithSet; // no drive to read
@@ -100,7 +91,7 @@ protected:
     {
         SetToolkitMessageObserver(nullptr);
         SetExpectedToolkitCritical(nullptr);
-        MainWindowFixture::TearDown();
+        MainWindowUnderAReaderFixture::TearDown();
     }
 
     // Runs open, which brings up the print dialog; Escape closes it.
@@ -129,17 +120,6 @@ protected:
                                     GTK_WINDOW(Frame().GetHandle()), nullptr);
             g_object_unref(operation);
         });
-    }
-
-    // The reader runs; a test without an accessibility bus is skipped.
-    static bool ReaderRuns(RunningReader& reader)
-    {
-        if (reader.Listening())
-            return true;
-        reader.Finish();
-        if (!reader.NoBus())
-            ADD_FAILURE() << "the reader did not start listening: " << reader.Errors();
-        return false;
     }
 
     Closed* m_closing = nullptr;
@@ -173,14 +153,14 @@ TEST_F(PrintDialogOnDesktop, ClosingItAddsNoComplaintToTheToolkitsOwnOnAnyRoad)
         {"Compare's Print",
          [&] {
              Command(ID_COMPARE);
-             CCompareDlg* compare = Shown<CCompareDlg>();
+             CCompareDlg* compare = ShownTopLevel<CCompareDlg>();
              ASSERT_NE(compare, nullptr);
              Click(compare, CCompareDlg::IDC_PRINT);
          }},
         {"Print Preview's Print",
          [&] {
              Command(ID_FILE_PRINT_PREVIEW);
-             auto* preview = Shown<wxPreviewFrame>();
+             auto* preview = ShownTopLevel<wxPreviewFrame>();
              ASSERT_NE(preview, nullptr);
              Click(preview->GetControlBar(), wxID_PREVIEW_PRINT);
          }},
@@ -195,11 +175,11 @@ TEST_F(PrintDialogOnDesktop, ClosingItAddsNoComplaintToTheToolkitsOwnOnAnyRoad)
             EXPECT_LE(closed.pageComplaints, alone.pageComplaints);
             for (const std::string& other : closed.others)
                 ADD_FAILURE() << other;
-            for (wxWindow* window : {static_cast<wxWindow*>(Shown<CCompareDlg>()),
-                                     static_cast<wxWindow*>(Shown<wxPreviewFrame>())})
+            for (wxWindow* window : {static_cast<wxWindow*>(ShownTopLevel<CCompareDlg>()),
+                                     static_cast<wxWindow*>(ShownTopLevel<wxPreviewFrame>())})
                 if (window)
                     window->Close();
-            PumpUntil([&] { return !Shown<CCompareDlg>() && !Shown<wxPreviewFrame>(); }, 5000);
+            PumpUntil([&] { return !ShownTopLevel<CCompareDlg>() && !ShownTopLevel<wxPreviewFrame>(); }, 5000);
         }
     }
     reader.Finish();

@@ -6,28 +6,15 @@
 // go afterwards. Runs on a private session bus, bare and under a window
 // manager.
 
-#include "platform/Accessibility.h"
 #include "tests/monitorgui/LiveWindowModalCloseScenario.h"
 #include "tests/platformgui/atspi/AtspiReading.h"
+#include "tests/platformgui/atspi/NamedLiveWindowFixture.h"
 #include "tests/platformgui/atspi/ReaderPress.h"
 
 namespace {
 
-class RecorderModalCloseAccessibilityTest : public LiveWindowFixture {
+class RecorderModalCloseAccessibilityTest : public NamedLiveWindowFixture {
 protected:
-    // The program names controls and looks after notebooks leaving with the
-    // application's filter; these windows are opened without the program.
-    void SetUp() override
-    {
-        LiveWindowFixture::SetUp();
-        wxEvtHandler::AddFilter(&m_accessibleNames);
-    }
-    void TearDown() override
-    {
-        LiveWindowFixture::TearDown();
-        wxEvtHandler::RemoveFilter(&m_accessibleNames);
-    }
-
     void RunCases()
     {
         SKIP_WITHOUT_SESSION_BUS();
@@ -50,7 +37,6 @@ protected:
         }
     }
 
-    CAccessibleNamesFilter m_accessibleNames;
 };
 
 class RecorderModalCloseAccessibilityOnDesktop : public RecorderModalCloseAccessibilityTest {};

@@ -9,6 +9,7 @@
 #include "tests/platformgui/atspi/AtspiReading.h"
 #include "tests/platformgui/atspi/ReaderPress.h"
 
+#include <gtest/gtest.h>
 #include <wx/file.h>
 #include <wx/filename.h>
 #include <wx/process.h>
@@ -140,3 +141,15 @@ private:
     std::string m_output, m_errors;
     std::vector<HeardLine> m_heard;
 };
+
+// The reader runs; where there is no accessibility bus it is finished and
+// the test can skip. A reader that did not start on a bus fails the test.
+inline bool ReaderRuns(RunningReader& reader)
+{
+    if (reader.Listening())
+        return true;
+    reader.Finish();
+    if (!reader.NoBus())
+        ADD_FAILURE() << "the reader did not start listening: " << reader.Errors();
+    return false;
+}

@@ -23,9 +23,10 @@
 #include "res/CommandIds.h"
 #include "session/CommSettings.h"
 #include "shell/ConnectDlg.h"
+#include "tests/common/ShownTopLevel.h"
+#include "tests/platformgui/atspi/MainWindowUnderAReaderFixture.h"
 #include "tests/platformgui/atspi/RunningReader.h"
 #include "tests/session/ConnectTestSupport.h"
-#include "tests/shellgui/MainWindowFixture.h"
 #include "view/ParamListModel.h"
 #include "view/ProgressDlg.h"
 
@@ -47,20 +48,11 @@
 
 namespace {
 
-class RunningReaderTest : public MainWindowFixture {
+class RunningReaderTest : public MainWindowUnderAReaderFixture {
 protected:
-    void SetUp() override
-    {
-        MainWindowFixture::SetUp();
-        SKIP_WITHOUT_SESSION_BUS();
-        if (!WindowManagerRunning())
-            GTEST_SKIP() << "the focus is given as on a desktop only under a window manager (openbox)";
-        m_answer = [](wxDialog*) { return int(wxID_NONE); }; // shown for real
-    }
-
     void TearDown() override
     {
-        MainWindowFixture::TearDown();
+        MainWindowUnderAReaderFixture::TearDown();
         ResetCommSettings();
     }
 
@@ -76,17 +68,6 @@ protected:
         ASSERT_NE(View(), nullptr);
         Frame().Raise();
         Pump(300);
-    }
-
-    // The reader runs; a test without an accessibility bus is skipped.
-    bool ReaderRuns(RunningReader& reader)
-    {
-        if (reader.Listening())
-            return true;
-        reader.Finish();
-        if (!reader.NoBus())
-            ADD_FAILURE() << "the reader did not start listening: " << reader.Errors();
-        return false;
     }
 
     // The lines of those kinds about objects of the window, in the order
@@ -114,15 +95,6 @@ protected:
     std::unique_ptr<CSimulatedDrive> m_drive;
 };
 
-template <class Window>
-Window* Shown()
-{
-    for (wxWindow* window : wxTopLevelWindows)
-        if (auto* found = dynamic_cast<Window*>(window); found && found->IsShown() && !found->IsBeingDeleted())
-            return found;
-    return nullptr;
-}
-
 } // namespace
 
 TEST_F(RunningReaderTest, ThePreviewsPageIsReadByItsNumberAndWordsAtEveryOpening)
@@ -134,7 +106,7 @@ TEST_F(RunningReaderTest, ThePreviewsPageIsReadByItsNumberAndWordsAtEveryOpening
     int pages = 0;
     for (int opening = 0; opening < 2; ++opening) {
         Command(ID_FILE_PRINT_PREVIEW);
-        auto* frame = Shown<wxPreviewFrame>();
+        auto* frame = ShownTopLevel<wxPreviewFrame>();
         ASSERT_NE(frame, nullptr);
         wxPrintPreviewBase* preview = frame->GetControlBar()->GetPrintPreview();
         ASSERT_TRUE(PumpUntil([&] { return frame->IsActive() && FocusIn(preview->GetCanvas()); }, 5000));
@@ -143,7 +115,7 @@ TEST_F(RunningReaderTest, ThePreviewsPageIsReadByItsNumberAndWordsAtEveryOpening
         // Asked again with the page up, the reader says what it knows.
         ASSERT_TRUE(reader.Recall());
         frame->Close();
-        ASSERT_TRUE(PumpUntil([&] { return !Shown<wxPreviewFrame>(); }, 5000));
+        ASSERT_TRUE(PumpUntil([&] { return !ShownTopLevel<wxPreviewFrame>(); }, 5000));
         reader.Pump(500);
     }
     const std::vector<HeardLine> heard = reader.Finish();
@@ -465,7 +437,7 @@ TEST_F(RunningReaderTest, ArrowKeysOnTheStatusMonitorsTabsKeepTheFocusThereAndTe
     wxTimer timer;
     timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
         ran = true;
-        CMonitorStatusDlg* status = Shown<CMonitorStatusDlg>();
+        CMonitorStatusDlg* status = ShownTopLevel<CMonitorStatusDlg>();
         ASSERT_NE(status, nullptr);
         wxNotebook* tabs = status->GetTabs();
         ASSERT_TRUE(PumpUntil([&] { return status->IsActive(); }, 5000));
