@@ -427,9 +427,9 @@ bool CSimDriveModel::SilentFor(Station& station, const std::vector<std::uint8_t>
 {
     if (station.silent || !station.silenceAt || request.size() < 6)
         return station.silent;
-    const int first = request[2] << 8 | request[3];
+    const int first = Word(request, 2);
     const std::uint8_t function = request[1];
-    const int count = function == 0x03 || function == 0x10 ? (request[4] << 8 | request[5]) : 1;
+    const int count = function == 0x03 || function == 0x10 ? Word(request, 4) : 1;
     if (*station.silenceAt >= first && *station.silenceAt < first + count)
         station.silent = true;
     return station.silent;
