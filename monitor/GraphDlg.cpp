@@ -11,13 +11,14 @@
 #include "monitor/GraphSetDlg.h"
 #include "monitor/SetTimeDlg.h"
 #include "platform/Accessibility.h"
-#include "platform/BoxOwnerCloseBox.h"
 #include "platform/FileChooser.h"
 #include "platform/FileReplace.h"
+#include "platform/LiveWindow.h"
 #include "platform/MenuIdAssertFilter.h"
 #include "platform/MessageBox.h"
 #include "platform/ModalChildren.h"
 #include "platform/PopupMenuDismiss.h"
+#include "platform/WindowClose.h"
 #include "platform/WindowPlacement.h"
 #include "platform/ResourceModule.h"
 #include "platform/ScrollBars.h"
@@ -188,8 +189,8 @@ CGraphDlg::CGraphDlg(wxWindow* parent, CDriveSession& session, std::vector<int> 
     Bind(wxEVT_TIMER, &CGraphDlg::OnBandTimer, this, kBandTimerId);
     Bind(wxEVT_CHAR_HOOK, &CGraphDlg::OnCharHook, this);
     Bind(wxEVT_CLOSE_WINDOW, &CGraphDlg::OnClose, this);
-    // Its boxes and dialogs end with it: its close box works under them.
-    CloseBoxWorksUnderBoxes(this);
+    // Its boxes and dialogs end with it and hold it alone.
+    AdoptLiveWindow(this);
 }
 
 CGraphDlg::~CGraphDlg()
@@ -281,8 +282,10 @@ void CGraphDlg::ShowPopupMenu(const wxPoint& screen)
         m_onPopup(*menu);
         return;
     }
+    if (!StillWanted(this))
+        return;
     // The menu's loop runs on the stack: a close meanwhile takes the menu
-    // down and waits for it.
+    // down, and the window goes once it has returned.
     CNestedLoopOf loop(this, [&menu] { DismissPopupMenu(*menu); });
     PopupMenu(menu.get(), ScreenToClient(screen));
 }
@@ -569,7 +572,7 @@ void CGraphDlg::OnUpdateConnected(wxUpdateUIEvent& event)
 
 void CGraphDlg::OnSampleTimer(wxTimerEvent&)
 {
-    if (!m_recorder.IsSampling()) {
+    if (!m_recorder.IsSampling() || IsWindowClosed(this)) {
         m_sampleTimer.Stop();
         return;
     }
@@ -646,12 +649,21 @@ void CGraphDlg::UpdateBandDescription()
     m_pBandWords->Update(parts);
 }
 
+bool CGraphDlg::Show(bool show)
+{
+    // Hidden by its own close or by the window that opened it: nothing more
+    // is sampled or drawn.
+    if (!show) {
+        m_recorder.StopSampling();
+        m_sampleTimer.Stop();
+        m_bandTimer.Stop();
+    }
+    return wxFrame::Show(show);
+}
+
 void CGraphDlg::OnClose(wxCloseEvent&)
 {
-    m_sampleTimer.Stop();
-    m_bandTimer.Stop();
     // A dialog of this window may be running on the stack below: it ends
     // first, and the window goes once its loop has returned.
-    Hide();
-    DestroyAfterModalDialogs(this);
+    CloseWindow(this);
 }

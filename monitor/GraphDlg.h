@@ -52,6 +52,9 @@ public:
               CD390DocData* project = nullptr);
     ~CGraphDlg() override;
 
+    // Hidden (every road of closing hides it first): sampling ends at once.
+    bool Show(bool show = true) override;
+
     CGraphRecorder& Recorder() { return m_recorder; }
     CGraphCtrl* Chart() const { return m_pChart; }
     wxWindow* Band() const { return m_pBand; }

@@ -9,7 +9,8 @@
 #include "monitor/SegmentDisplay.h"
 #include "platform/Accessibility.h"
 #include "platform/Accessible.h"
-#include "platform/BoxOwnerCloseBox.h"
+#include "platform/LiveWindow.h"
+#include "platform/WindowClose.h"
 #include "platform/MessageBox.h"
 #include "platform/ResourceBitmap.h"
 #include "platform/ResourceModule.h"
@@ -203,10 +204,10 @@ CKeyPadDlg::CKeyPadDlg(wxWindow* parent, CDriveSession& state, LiveDriveInfo dri
     Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { OnStationChoice(); }, IDC_STATION);
     m_pFreqEdit->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { OnFreqText(); });
     // Every road of closing (button, Esc, close box, Alt+F4) hides the window at once.
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Hide(); }, wxID_CLOSE);
-    Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { Hide(); });
-    // Its boxes and dialogs end with it: its close box works under them.
-    CloseBoxWorksUnderBoxes(this);
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { CloseWindow(this, CloseKind::KeptHidden); }, wxID_CLOSE);
+    Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { CloseWindow(this, CloseKind::KeptHidden); });
+    // Its boxes and dialogs end with it and hold it alone.
+    AdoptLiveWindow(this);
 
     UpdateReadouts();
     RefreshKnob();

@@ -1,5 +1,6 @@
 #include "monitor/LiveWorker.h"
 
+#include "platform/WindowClose.h"
 #include "platform/WxMessageBox.h"
 
 #include <wx/app.h>
@@ -29,6 +30,10 @@ CLiveWorker::~CLiveWorker()
 
 void CLiveWorker::Queue(Work work, Apply apply)
 {
+    // Work of a window that closed after it began (a key's handler that
+    // waited in a box) sends nothing.
+    if (WorkEnded() || (m_window && IsWindowClosed(m_window)))
+        return;
     m_waiting.push_back({ std::move(work), std::move(apply) });
     if (!m_current)
         StartNext();

@@ -5,10 +5,10 @@
 #include "monitor/GraphWindowFactory.h"
 #include "monitor/LiveWindowSupport.h"
 #include "monitor/MonitorStatusDlg.h"
-#include "platform/BoxOwnerCloseBox.h"
+#include "platform/LiveWindow.h"
 #include "platform/MessageBox.h"
-#include "platform/ModalChildren.h"
 #include "platform/ResourceModule.h"
+#include "platform/WindowClose.h"
 #include "platform/WorkArea.h"
 #include "res/StringIds.h"
 #include "session/DriveSession.h"
@@ -121,8 +121,8 @@ CMonitorControlDlg::CMonitorControlDlg(wxWindow* parent, CDriveSession& state, i
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnGraph(); }, IDC_GRAPH);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnCancel(); }, wxID_CANCEL);
     Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { OnCancel(); });
-    // Its boxes and dialogs end with it: its close box works under them.
-    CloseBoxWorksUnderBoxes(this);
+    // Its boxes and dialogs end with it and hold it alone.
+    AdoptLiveWindow(this);
     Bind(wxEVT_CHAR_HOOK, &CMonitorControlDlg::OnCharHook, this);
     Bind(wxEVT_TEXT, [this](wxCommandEvent&) { OnFrequencyText(); }, IDC_FREQUENCY);
     // Enter in the field is the "Set" beside it, while that can be pressed.
@@ -369,21 +369,13 @@ void CMonitorControlDlg::OnGraph()
     m_pGraphDlg->Raise();
 }
 
-void CMonitorControlDlg::DestroySiblings()
-{
-    for (wxWeakRef<wxWindow>* sibling : { &m_pStatusDlg, &m_pGraphDlg }) {
-        if (wxWindow* window = sibling->get()) {
-            window->Hide();
-            DestroyAfterModalDialogs(window);
-        }
-        *sibling = nullptr;
-    }
-}
-
 void CMonitorControlDlg::OnCancel()
 {
-    DestroySiblings();
-    Show(false);
+    // The status monitor and the recorder it opened close with it, for
+    // good; it is hidden, for its opener to show again.
+    m_pStatusDlg = nullptr;
+    m_pGraphDlg = nullptr;
+    CloseWindow(this, CloseKind::KeptHidden);
 }
 
 // An Escape of another window (a frame passes its keys on to its parent; the

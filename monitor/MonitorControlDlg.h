@@ -66,7 +66,6 @@ private:
     void OnGraph();
     void OnCancel();
     void LinkGone();
-    void DestroySiblings();
 
     CDriveSession& m_state;
     CD390DocData* m_pProject;

@@ -4,10 +4,10 @@
 #include "monitor/MonitorControlDlg.h"
 #include "monitor/StatusTabDlg145.h"
 #include "monitor/StatusTabDlg187.h"
-#include "platform/BoxOwnerCloseBox.h"
-#include "platform/ModalChildren.h"
+#include "platform/LiveWindow.h"
 #include "platform/ResourceModule.h"
 #include "platform/ScrollBars.h"
+#include "platform/WindowClose.h"
 #include "platform/WorkArea.h"
 #include "res/StringIds.h"
 #include "session/DriveSession.h"
@@ -64,8 +64,8 @@ CMonitorStatusDlg::CMonitorStatusDlg(wxWindow* parent, CDriveSession& state, int
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnShowControl(); }, IDC_SHOW_CONTROL);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnCancel(); }, wxID_CANCEL);
     Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { OnCancel(); });
-    // Its boxes and dialogs end with it: its close box works under them.
-    CloseBoxWorksUnderBoxes(this);
+    // Its boxes and dialogs end with it and hold it alone.
+    AdoptLiveWindow(this);
     if (m_state.m_bConnected == 0 || m_state.m_pComm == nullptr)
         LinkGone();
     LetPagesScroll(pages);
@@ -177,11 +177,9 @@ void CMonitorStatusDlg::OnShowControl()
 
 void CMonitorStatusDlg::OnCancel()
 {
-    if (wxWindow* control = m_pControlDlg.get()) {
-        control->Hide();
-        DestroyAfterModalDialogs(control);
-    }
+    // The control window it opened closes with it, for good, and the
+    // recorder that one opened; a sibling hidden by its own Cancel stops
+    // polling, and its opener shows it again.
     m_pControlDlg = nullptr;
-    // A sibling hidden by its own Cancel stops polling; its opener shows it again.
-    Hide();
+    CloseWindow(this, CloseKind::KeptHidden);
 }

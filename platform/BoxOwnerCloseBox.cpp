@@ -74,6 +74,12 @@ void CloseBoxWorksUnderBoxes(wxWindow* window)
         marked.emplace_back(window);
 }
 
+bool MarkedForCloseUnderBoxes(const wxWindow* window)
+{
+    const std::vector<wxWeakRef<wxWindow>>& marked = Marked();
+    return window && std::any_of(marked.begin(), marked.end(), [window](const wxWeakRef<wxWindow>& ref) { return ref.get() == window; });
+}
+
 bool CloseBoxWorksUnderBoxesFor(const wxWindow* window)
 {
     const std::vector<wxWeakRef<wxWindow>>& marked = Marked();

@@ -14,6 +14,9 @@ class wxWindow;
 // rule: the command that raised their box still runs in them.
 void CloseBoxWorksUnderBoxes(wxWindow* window);
 
+// Whether window itself was so marked (not only a window that opened it).
+bool MarkedForCloseUnderBoxes(const wxWindow* window);
+
 // Whether window, or a window it was opened by, is so marked.
 bool CloseBoxWorksUnderBoxesFor(const wxWindow* window);
 

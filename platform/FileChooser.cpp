@@ -1,5 +1,7 @@
 #include "platform/FileChooser.h"
 
+#include "platform/WindowClose.h"
+
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/stdpaths.h>
@@ -19,6 +21,9 @@ std::string StartFolderOf(const FileChoice& choice)
 
 bool ChooseFile(wxWindow* parent, const FileChoice& choice, std::string& path)
 {
+    // Work of a window that closed meanwhile chooses nothing.
+    if (WorkEnded())
+        return false;
     if (g_chooser)
         return g_chooser(choice, path);
     long style = choice.save ? wxFD_SAVE | wxFD_OVERWRITE_PROMPT : wxFD_OPEN | wxFD_FILE_MUST_EXIST;

@@ -1,6 +1,8 @@
 #include "platform/ModalWindow.h"
 
 #include "platform/FocusReturn.h"
+#include "platform/WindowClose.h"
+#include "platform/WindowWork.h"
 
 #include <wx/app.h>
 #include <wx/evtloop.h>
@@ -142,6 +144,8 @@ void RunLoopWhile(const std::function<bool()>& busy)
 {
     wxGUIEventLoop loop;
     CWaitEnd end(busy, &loop);
+    // What runs in the loop is nobody's work until a handler says whose.
+    CWindowWork nobodys(nullptr);
     if (busy())
         loop.Run();
 }
@@ -180,11 +184,15 @@ void RunModalToMainFrame(wxWindow* window, wxWindow* parent, const std::function
     if (frameWasEnabled)
         frame->Disable();
 
+    // Deleted here once its loop has returned, not by the close rule: by
+    // then no work of it, or of the windows it opened, is on the stack.
+    CWindowHeld held(window);
     {
         wxGUIEventLoop loop;
         CModalEnd end(window, &loop);
         window->Show();
         window->Raise();
+        CWindowWork nobodys(nullptr);
         if (!end.Closed())
             loop.Run();
         window = end.Window();

@@ -1,6 +1,8 @@
 #include "platform/RunningModals.h"
 
 #include "platform/BoxOwnerCloseBox.h"
+#include "platform/WindowClose.h"
+#include "platform/WindowWork.h"
 
 #include <wx/dialog.h>
 #include <wx/modalhook.h>
@@ -17,6 +19,8 @@ struct RunningDialog {
     wxWeakRef<wxWindow> focus; // where the focus was as it was shown
     // The close box of a live window works while it runs.
     std::unique_ptr<CBoxOwnerCloseBox> closeBox;
+    // What runs in its loop is nobody's work until a handler says whose.
+    std::unique_ptr<CWindowWork> nobodys;
 };
 
 std::vector<const CModalEndListener*>& Listeners()
@@ -32,6 +36,12 @@ public:
     CRunningModals(const CRunningModals&) = delete;
     CRunningModals& operator=(const CRunningModals&) = delete;
 
+    void PutFirst()
+    {
+        Unregister();
+        Register();
+    }
+
     std::vector<wxDialog*> Dialogs()
     {
         ForgetGone();
@@ -44,9 +54,12 @@ public:
 private:
     int Enter(wxDialog* dialog) override
     {
+        if (WorkEnded() || IsWindowClosed(dialog->GetParent()))
+            return wxID_CANCEL;
         // The file chooser enters twice: by its own ShowModal and by the
         // dialog's that one calls.
-        m_running.push_back({ dialog, wxWindow::FindFocus(), std::make_unique<CBoxOwnerCloseBox>() });
+        m_running.push_back({ dialog, wxWindow::FindFocus(), std::make_unique<CBoxOwnerCloseBox>(),
+                              std::make_unique<CWindowWork>(nullptr) });
         return wxID_NONE;
     }
     void Exit(wxDialog* dialog) override
@@ -79,6 +92,11 @@ private:
 CRunningModals g_running;
 
 } // namespace
+
+void PutModalHookFirst()
+{
+    g_running.PutFirst();
+}
 
 std::vector<wxDialog*> RunningModalDialogs()
 {

@@ -16,6 +16,11 @@ std::vector<wxDialog*> RunningModalDialogs();
 
 bool AnyModalDialogRunning();
 
+// A dialog asked for by work of a closed window (WindowClose.h) is not shown:
+// its ShowModal answers wxID_CANCEL at once. Keeps that refusal before every
+// other hook registered since, which would otherwise answer it first.
+void PutModalHookFirst();
+
 // While one lives, ended(dialog, focus) is called after each listed dialog's
 // Exit, with the control that had the focus when it was shown (null when
 // none, or gone meanwhile). dialog may be on its way out: compare it, do not

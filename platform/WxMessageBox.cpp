@@ -13,33 +13,23 @@
 
 #include <utility>
 
-struct CMessageBoxOwner::Impl {
-    wxWeakRef<wxWindow> window;
-    Impl* previous = nullptr;
-};
-
 namespace {
 
-// The innermost owner scope of the window thread.
-CMessageBoxOwner::Impl* g_ownerScope = nullptr;
-
-// What a box answers when it is not shown or ends with its owner: what Esc
-// would have chosen.
-int DismissedAnswer(unsigned type)
+// The owner the work that runs now names, when it names one: work that said
+// its boxes are its window's, and any work of a live window (a box of the
+// recorder is the recorder's, wherever the focus is). Null in found when the
+// work names none.
+wxWindow* WorkOwner(bool& found)
 {
-    switch (type & MB_TYPEMASK) {
-    case MB_OKCANCEL:
-    case MB_YESNOCANCEL: return IDCANCEL;
-    case MB_YESNO: return IDNO;
-    default: return IDOK;
-    }
+    wxWindow* work = CurrentWorkWindow();
+    found = work && (CurrentWorkOwnsItsBoxes() || CloseBoxWorksUnderBoxesFor(work));
+    return found ? work : nullptr;
 }
 
-// The owner a scope names, or null when its window has closed (gone, being
+// The owner the work names, or null when its window has closed (gone, being
 // destroyed or hidden): a box for it would outlive it.
-wxWindow* ScopedOwner(const CMessageBoxOwner::Impl& scope)
+wxWindow* UsableWorkOwner(wxWindow* window)
 {
-    wxWindow* window = scope.window.get();
     if (!window || window->IsBeingDeleted())
         return nullptr;
     wxWindow* top = wxGetTopLevelParent(window);
@@ -157,11 +147,12 @@ int ShowWxMessage(const std::string& text, unsigned type)
     // Above every window of the program: a live window's box must not open
     // behind a sibling its owner keeps above itself (the recorder).
     style |= wxSTAY_ON_TOP;
-    wxWindow* owner = nullptr;
-    if (g_ownerScope) {
-        owner = ScopedOwner(*g_ownerScope);
+    bool named = false;
+    wxWindow* owner = WorkOwner(named);
+    if (named) {
+        owner = UsableWorkOwner(owner);
         if (!owner)
-            return DismissedAnswer(type); // its window closed: the message went with it
+            return EscapeAnswer(type); // its window closed: the message went with it
     } else {
         owner = BoxOwner();
     }
@@ -184,20 +175,18 @@ int ShowWxMessage(const std::string& text, unsigned type)
         wxMessageDialog dialog(owner, wxString::FromUTF8(text),
                                wxTheApp ? wxTheApp->GetAppDisplayName() : wxString("d390"), style);
         CBoxOwnerWatch watch(dialog.GetParent(), dialog);
-        // What runs in the box's nested loop is not the scope's: a box
-        // another window raises there is that window's.
-        CMessageBoxOwner::Impl* scope = std::exchange(g_ownerScope, nullptr);
         int shown = wxID_CANCEL;
         {
             // The close box of a window built to close under its boxes (a
-            // live window) works meanwhile, whoever's box this is.
+            // live window) works meanwhile, whoever's box this is. What runs
+            // in the box's loop is nobody's work (the modal hook says so): a
+            // box another window raises there is that window's.
             CBoxOwnerCloseBox closeBox;
             shown = dialog.ShowModal();
         }
-        g_ownerScope = scope;
         if (watch.OwnerClosed()) {
             g_boxReturnFocus = outerFocus;
-            return DismissedAnswer(type);
+            return EscapeAnswer(type);
         }
         switch (shown) {
         case wxID_YES: answer = IDYES; break;
@@ -217,18 +206,6 @@ int ShowWxMessage(const std::string& text, unsigned type)
 }
 
 } // namespace
-
-CMessageBoxOwner::CMessageBoxOwner(wxWindow* window)
-    : m_impl(new Impl{ window, g_ownerScope })
-{
-    g_ownerScope = m_impl;
-}
-
-CMessageBoxOwner::~CMessageBoxOwner()
-{
-    g_ownerScope = m_impl->previous;
-    delete m_impl;
-}
 
 void InstallWxMessageHandler()
 {

@@ -7,6 +7,8 @@
 // outlives its owner: it ends, answered as by Esc, as soon as its owner is
 // hidden or destroyed, and it no longer refers to the owner afterwards.
 
+#include "platform/WindowWork.h"
+
 class wxWindow;
 
 void InstallWxMessageHandler();
@@ -14,16 +16,12 @@ void InstallWxMessageHandler();
 // While one lives, the boxes shown on this thread are owned by window (its
 // top-level window): the window whose pending result raised them, not
 // whichever has the focus, so that closing another window does not end them. A box for a window that has closed (hidden, being
-// destroyed or gone) is not shown at all. Window thread only; they nest.
+// destroyed or gone) is not shown at all. The code in the scope is window's
+// work (WindowWork.h). Window thread only; they nest.
 class CMessageBoxOwner {
 public:
-    explicit CMessageBoxOwner(wxWindow* window);
-    ~CMessageBoxOwner();
-    CMessageBoxOwner(const CMessageBoxOwner&) = delete;
-    CMessageBoxOwner& operator=(const CMessageBoxOwner&) = delete;
-
-    struct Impl;
+    explicit CMessageBoxOwner(wxWindow* window) : m_work(window, true) {}
 
 private:
-    Impl* m_impl;
+    CWindowWork m_work;
 };

@@ -5,7 +5,7 @@
 
 #include "platform/Accessibility.h"
 
-#include <wx/app.h>
+#include "platform/WorkTrackingApp.h"
 
 #include <memory>
 #include <string>
@@ -20,7 +20,7 @@ class wxDocManager;
 class wxDocTemplate;
 class wxDocument;
 
-class CD390App : public wxApp {
+class CD390App : public CWorkTrackingApp {
 public:
     CD390App();
     ~CD390App() override;

@@ -6,6 +6,7 @@
 // also when it comes after main has returned.
 
 #include "platform/ResourceModule.h"
+#include "platform/WorkTrackingApp.h"
 #include "tests/common/GuiTestSupport.h"
 #include "tests/common/MessageRecorder.h"
 #include "tests/common/TestPaths.h"
@@ -140,7 +141,7 @@ int main(int argc, char** argv)
     }
     // Before the toolkit starts: the writer can be set once only.
     g_log_set_writer_func(FailOnCritical, nullptr, nullptr);
-    wxApp::SetInstance(new wxApp);
+    wxApp::SetInstance(new CWorkTrackingApp);
     if (!wxEntryStart(argc, argv)) {
         fprintf(stderr, "cannot start wx (is there a display?)\n");
         return 1;

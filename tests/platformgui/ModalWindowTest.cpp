@@ -3,6 +3,7 @@
 // window is gone once it returns.
 
 #include "platform/ModalChildren.h"
+#include "platform/WindowClose.h"
 #include "platform/ModalWindow.h"
 #include "platform/RunningModals.h"
 #include "tests/common/GuiTestSupport.h"
@@ -198,7 +199,7 @@ TEST_F(FrameFixture, TheRunningDialogListForgetsADeletedDialogAndTellsEachExit)
     // (the address sanitizer would name it).
     auto* window = new RunWindow(nullptr);
     wxWeakRef<wxWindow> alive(window);
-    window->CallAfter([window] { DestroyAfterModalDialogs(window); });
+    window->CallAfter([window] { CloseWindow(window); });
     RunModalToMainFrame(window);
     EXPECT_FALSE(alive);
 

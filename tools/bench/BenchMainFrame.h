@@ -139,7 +139,7 @@ inline void Command(CMainFrame& frame, int id)
 // Starts wx without a program; false (said why) when it cannot.
 inline bool StartWx(char** argv)
 {
-    wxApp::SetInstance(new wxApp);
+    wxApp::SetInstance(new CWorkTrackingApp);
     int wxArgc = 1; // our own arguments are not wx's
     if (!wxEntryStart(wxArgc, argv)) {
         std::fprintf(stderr, "cannot start wx (is there a display?)\n");

@@ -11,6 +11,7 @@
 #include "platform/MessageBox.h"
 #include "platform/ProgramFolder.h"
 #include "platform/ResourceModule.h"
+#include "platform/WorkTrackingApp.h"
 #include "session/DriveSession.h"
 
 #include <wx/app.h>
@@ -116,7 +117,7 @@ wxWindow* PlainDialog(const std::vector<std::vector<PlainRow>>& pages)
 int main(int argc, char** argv)
 {
     const int repeats = argc > 1 ? std::atoi(argv[1]) : 15;
-    wxApp::SetInstance(new wxApp);
+    wxApp::SetInstance(new CWorkTrackingApp);
     int wxArgc = 1; // the repeat count is ours, not wx's
     if (!wxEntryStart(wxArgc, argv))
         return 1;

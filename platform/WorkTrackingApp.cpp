@@ -1,0 +1,24 @@
+#include "platform/WorkTrackingApp.h"
+
+#include "platform/WindowClose.h"
+#include "platform/WindowWork.h"
+
+#include <wx/window.h>
+
+CWorkTrackingApp::CWorkTrackingApp()
+{
+    RefuseBoxesOfEndedWork();
+}
+
+void CWorkTrackingApp::CallEventHandler(wxEvtHandler* handler, wxEventFunctor& functor, wxEvent& event) const
+{
+    // Handlers of the application itself and of helpers that are no window
+    // (timers of their own, watchers) run inside whatever work called them.
+    auto* window = dynamic_cast<wxWindow*>(handler);
+    if (!window) {
+        wxApp::CallEventHandler(handler, functor, event);
+        return;
+    }
+    CWindowWork work(window);
+    wxApp::CallEventHandler(handler, functor, event);
+}
