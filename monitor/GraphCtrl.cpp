@@ -3,12 +3,19 @@
 #include "monitor/GraphRenderer.h"
 #include "platform/Accessibility.h"
 #include "platform/ResourceModule.h"
+#include "platform/ScrollBars.h"
 #include "res/StringIds.h"
 
 #include <wx/dcbuffer.h>
 #include <wx/dcclient.h>
 
 #include <algorithm>
+
+namespace {
+
+constexpr int kCursorSurroundings = 40; // pixels kept in view on either side of a cursor moved by a key
+
+} // namespace
 
 CGraphCtrl::CGraphCtrl(wxWindow* parent, wxWindowID id, CGraphRecorder& recorder)
     : wxWindow(parent, id, wxDefaultPosition, wxDefaultSize, wxBORDER_SUNKEN | wxWANTS_CHARS),
@@ -98,6 +105,9 @@ bool CGraphCtrl::MoveCursorByKey(int keyCode, bool ctrl)
     x = std::max(plot.left, std::min(x, plot.right - 1));
     m_bCursorMovedByUser = true;
     m_View.cursor = {x, inside ? m_View.cursor.y : (plot.top + plot.bottom) / 2};
+    // Where the chart scrolls sideways, the view follows the cursor, with
+    // some of the plot around it for its read-outs.
+    ScrollIntoView(this, wxRect(x - kCursorSurroundings, m_View.cursor.y, 2 * kCursorSurroundings + 1, 1));
     Refresh(false);
     return true;
 }

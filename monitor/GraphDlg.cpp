@@ -165,6 +165,9 @@ CGraphDlg::CGraphDlg(wxWindow* parent, CDriveSession& session, std::vector<int> 
     LoadChannelSettings();
     m_strBandFigures = GraphBandFigures(m_recorder);
     UpdateMinSize();
+    // Wide enough for the band's names where the screen has the room.
+    if (GetClientSize().x < m_pBand->GetMinSize().x)
+        SetClientSize(m_pBand->GetMinSize().x, GetClientSize().y);
     PlaceInsideWorkArea(parent);
 
     m_pChart->m_onRightDown = [this](const wxPoint& screen) { ShowPopupMenu(screen); };
@@ -207,6 +210,8 @@ void CGraphDlg::UpdateMinSize()
     // it, and keeps only its toolbar whole. The height stays the chart's,
     // with room for the scroll bar under it.
     m_pChart->SetMinSize(chart);
+    // The band keeps the room its curve names need, and scrolls with the chart.
+    m_pBand->SetMinSize(wxSize(GraphBandMinWidth(dc, m_recorder), kGraphLabelBandHeight));
     m_pScroller->FitInside();
     const wxSize frame = GetSize() - GetClientSize();
     const int tools = GetToolBar() ? GetToolBar()->GetBestSize().x : 0;
@@ -353,6 +358,10 @@ void CGraphDlg::StoreChannelSettings()
 
 int CGraphDlg::ModelCodeOf(int station) const
 {
+    // A project's model holds for every station, as in the other live
+    // windows; without one each station counts as what it said it is.
+    if (m_pProject)
+        return m_nModelCode;
     const auto& stations = m_session.m_Stations;
     auto at = std::find(stations.begin(), stations.end(), station);
     size_t index = static_cast<size_t>(at - stations.begin());

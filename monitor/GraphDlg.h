@@ -44,10 +44,12 @@ public:
 
     // session: the connection state (link, connected flag, stations and
     // their model codes, the lasting graph settings); stations: the stations
-    // to offer; modelCode: the model of the first of them; project: the open
-    // project, whose graph channels the window starts from and keeps Set's
-    // choices in. Without a project the channels start from their reset
-    // settings and Set's choices last as long as the window.
+    // to offer; modelCode: the model the window goes by, the project's when
+    // there is one (it then holds for every station), else the first
+    // station's; project: the open project, whose graph channels the window
+    // starts from and keeps Set's choices in. Without a project the channels
+    // start from their reset settings and Set's choices last as long as the
+    // window, and each station counts as the model it reported.
     CGraphDlg(wxWindow* parent, CDriveSession& session, std::vector<int> stations, int modelCode,
               CD390DocData* project = nullptr);
     ~CGraphDlg() override;

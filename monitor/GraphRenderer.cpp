@@ -4,6 +4,7 @@
 #include "platform/ResourceModule.h"
 #include "res/StringIds.h"
 
+#include <wx/control.h>
 #include <wx/dc.h>
 #include <wx/bitmap.h>
 #include <wx/font.h>
@@ -365,6 +366,68 @@ std::string GraphBandFigures(const CGraphRecorder& recorder)
     return figures;
 }
 
+namespace {
+
+// Each curve's column of the band: its name box and, under it, its figures'
+// box. Texts start 4 pixels inside a box and are clipped 2 pixels inside it.
+constexpr int kBandColumnMargin = 6;
+constexpr int kBandTextInset = 4;
+constexpr int kBandTextClip = 2;
+constexpr int kBandTextRoom = 2 * kBandColumnMargin + kBandTextInset + kBandTextClip;
+// A name is given at most this many characters' room (an imported one may be
+// thousands long); a longer one ends in "..." and is read whole by assistive
+// tools from the band's description.
+constexpr int kBandNameMostChars = 40;
+
+struct BandColumn {
+    wxRect nameBox;
+    wxRect figureBox;
+};
+
+BandColumn BandColumnOf(const wxRect& band, int channel, int lineHeight)
+{
+    const int top = band.GetBottom() + 1 - kGraphLabelBandHeight;
+    const int column = band.GetWidth() / kGraphChannels;
+    const int left = band.GetLeft() + channel * column + kBandColumnMargin;
+    const int width = column - 2 * kBandColumnMargin;
+    BandColumn boxes;
+    boxes.nameBox = wxRect(left, top + 8, width, lineHeight + 8);
+    boxes.figureBox = wxRect(left, boxes.nameBox.GetBottom() + 6, width, 2 * lineHeight + 12);
+    return boxes;
+}
+
+std::string MaxText(const GraphChannel& ch)
+{
+    return "Max:" + TwoDecimals(ch.recordedMax);
+}
+
+std::string MinText(const GraphChannel& ch)
+{
+    return "Min:" + TwoDecimals(ch.recordedMin);
+}
+
+} // namespace
+
+int GraphBandMinWidth(wxDC& dc, const CGraphRecorder& recorder)
+{
+    dc.SetFont(LegendFont());
+    const int most = dc.GetTextExtent(wxString('0', kBandNameMostChars)).x;
+    int widest = 0;
+    for (const GraphChannel& ch : recorder.m_Channels)
+        for (const std::string& text : {ch.name, MaxText(ch), MinText(ch)})
+            widest = std::max(widest, std::min(most, dc.GetTextExtent(Utf8(text)).x));
+    return kGraphChannels * (widest + kBandTextRoom);
+}
+
+wxString GraphBandNameShown(wxDC& dc, const wxRect& band, const CGraphRecorder& recorder, int channel)
+{
+    dc.SetFont(LegendFont());
+    const int room = BandColumnOf(band, channel, dc.GetTextExtent("Ag").y).nameBox.GetWidth() - kBandTextInset
+                     - kBandTextClip;
+    return wxControl::Ellipsize(Utf8(recorder.m_Channels[channel].name), dc, wxELLIPSIZE_END, std::max(0, room),
+                                 wxELLIPSIZE_FLAGS_NONE);
+}
+
 void DrawGraphBand(wxDC& dc, const wxRect& band, const CGraphRecorder& recorder)
 {
     dc.SetPen(*wxTRANSPARENT_PEN);
@@ -372,25 +435,22 @@ void DrawGraphBand(wxDC& dc, const wxRect& band, const CGraphRecorder& recorder)
     dc.DrawRectangle(band);
     dc.SetFont(LegendFont());
     dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
-    int lineHeight = dc.GetTextExtent("Ag").y;
-    int top = band.GetBottom() + 1 - kGraphLabelBandHeight;
-    int column = band.GetWidth() / kGraphChannels;
+    const int lineHeight = dc.GetTextExtent("Ag").y;
     for (int c = 0; c < kGraphChannels; ++c) {
         const GraphChannel& ch = recorder.m_Channels[c];
-        int left = band.GetLeft() + c * column + 6;
-        int width = column - 12;
-        wxRect nameBox(left, top + 8, width, lineHeight + 8);
-        wxRect figureBox(left, nameBox.GetBottom() + 6, width, 2 * lineHeight + 12);
+        const BandColumn boxes = BandColumnOf(band, c, lineHeight);
+        const wxRect& nameBox = boxes.nameBox;
+        const wxRect& figureBox = boxes.figureBox;
         SunkenEdge(dc, nameBox);
         SunkenEdge(dc, figureBox);
         dc.SetTextForeground(c == 0 ? wxColour(255, 230, 40) : GraphCurveColour(c));
-        dc.SetClippingRegion(nameBox.Deflate(2));
-        dc.DrawText(Utf8(ch.name), nameBox.GetLeft() + 4, nameBox.GetTop() + 4);
+        const wxString name = GraphBandNameShown(dc, band, recorder, c);
+        dc.SetClippingRegion(wxRect(nameBox).Deflate(kBandTextClip));
+        dc.DrawText(name, nameBox.GetLeft() + kBandTextInset, nameBox.GetTop() + kBandTextInset);
         dc.DestroyClippingRegion();
-        dc.SetClippingRegion(figureBox.Deflate(2));
-        dc.DrawText(Utf8("Max:" + TwoDecimals(ch.recordedMax)), figureBox.GetLeft() + 4, figureBox.GetTop() + 4);
-        dc.DrawText(Utf8("Min:" + TwoDecimals(ch.recordedMin)), figureBox.GetLeft() + 4,
-                    figureBox.GetTop() + 8 + lineHeight);
+        dc.SetClippingRegion(wxRect(figureBox).Deflate(kBandTextClip));
+        dc.DrawText(Utf8(MaxText(ch)), figureBox.GetLeft() + kBandTextInset, figureBox.GetTop() + kBandTextInset);
+        dc.DrawText(Utf8(MinText(ch)), figureBox.GetLeft() + kBandTextInset, figureBox.GetTop() + 8 + lineHeight);
         dc.DestroyClippingRegion();
     }
 }

@@ -6,6 +6,7 @@
 
 #include <wx/colour.h>
 #include <wx/gdicmn.h>
+#include <wx/string.h>
 
 class wxDC;
 
@@ -40,5 +41,11 @@ wxSize GraphChartMinSize(wxDC& dc, const CGraphRecorder& recorder);
 // minimum, in the curve's colour, in the lowest 110 pixels of band.
 constexpr int kGraphLabelBandHeight = 110;
 void DrawGraphBand(wxDC& dc, const wxRect& band, const CGraphRecorder& recorder);
+// The band's width at which every curve's name and figures show whole (a
+// name of more than 40 characters gets the room of 40).
+int GraphBandMinWidth(wxDC& dc, const CGraphRecorder& recorder);
+// A curve's name as the band of that size shows it: whole where it has the
+// room, else shortened with "...".
+wxString GraphBandNameShown(wxDC& dc, const wxRect& band, const CGraphRecorder& recorder, int channel);
 // The texts the band shows, to repaint it only when they change.
 std::string GraphBandFigures(const CGraphRecorder& recorder);

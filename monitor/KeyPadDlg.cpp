@@ -185,16 +185,22 @@ CKeyPadDlg::CKeyPadDlg(wxWindow* parent, CDriveSession& state, LiveDriveInfo dri
     };
     m_pFace->Bind(wxEVT_LEFT_DOWN, press);
     m_pFace->Bind(wxEVT_LEFT_DCLICK, press);
+    // While the knob is dragged the face holds the mouse (see CreateKeys):
+    // the motions and the release come here, wherever the pointer is.
     m_pFace->Bind(wxEVT_LEFT_UP, [this](wxMouseEvent& event) {
         event.Skip();
-        m_bLeftDown = false;
+        LetGoOfTheMouse();
     });
     m_pFace->Bind(wxEVT_MOTION, [this](wxMouseEvent& event) {
+        if (!event.LeftIsDown())
+            LetGoOfTheMouse(); // a release that reached no handler of ours
         m_bLeftDown = event.LeftIsDown();
         DragTo(event.GetX(), event.GetY(),
             event.LeftIsDown() && !event.ControlDown() && !event.ShiftDown() && !event.MiddleIsDown()
                 && !event.RightIsDown());
     });
+    // Taken by a modal box or the desktop: the button counts as let go.
+    m_pFace->Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) { m_bLeftDown = false; });
     Bind(wxEVT_TIMER, [this](wxTimerEvent&) { OnTimer(); }, 1);
     for (int id : { IDC_RUN, IDC_STOP, IDC_UP, IDC_DOWN })
         Bind(wxEVT_BUTTON, [this, id](wxCommandEvent&) { OnKey(id); }, id);
@@ -219,6 +225,9 @@ CKeyPadDlg::CKeyPadDlg(wxWindow* parent, CDriveSession& state, LiveDriveInfo dri
 
 CKeyPadDlg::~CKeyPadDlg()
 {
+    // A window destroyed while it holds the mouse leaves the toolkit a
+    // dangling capture, which the next modal dialog would notify.
+    LetGoOfTheMouse();
     m_timer.Stop();
     m_worker.Stop();
 }
@@ -226,6 +235,7 @@ CKeyPadDlg::~CKeyPadDlg()
 bool CKeyPadDlg::Show(bool show)
 {
     if (!show) {
+        LetGoOfTheMouse(); // a hidden window could not take the release
         m_timer.Stop();
         m_worker.Stop();
     }
@@ -260,27 +270,37 @@ void CKeyPadDlg::CreateKeys()
     SetAccessibleName(m_pKnob, wxString::FromUTF8(LoadResString(IDS_KNOB_NAME)));
     // The knob's face-relative mouse handling, as on the face itself.
     auto facePoint = [this](const wxMouseEvent& event) { return event.GetPosition() + m_pKnob->GetPosition(); };
+    // The drag holds the mouse through the face, not the knob: the knob's
+    // button has no window of its own, so a capture taken by it grabs the
+    // face's window anyway, and the toolkit, ending the press's own grab on
+    // the button for it, tells the knob at once that it lost the capture. The
+    // face's window then stayed grabbed with nothing left to release it:
+    // every later click in the keypad went to the face.
     m_pKnob->Bind(wxEVT_LEFT_DOWN, [this, facePoint](wxMouseEvent& event) {
         m_bLeftDown = true;
         const wxPoint at = facePoint(event);
         PressAt(at.x, at.y);
-        if (!m_pKnob->HasCapture())
-            m_pKnob->CaptureMouse();
+        if (!m_pFace->HasCapture())
+            m_pFace->CaptureMouse();
     });
     m_pKnob->Bind(wxEVT_MOTION, [this, facePoint](wxMouseEvent& event) {
+        if (!event.LeftIsDown())
+            LetGoOfTheMouse();
         m_bLeftDown = event.LeftIsDown();
         const wxPoint at = facePoint(event);
         DragTo(at.x, at.y,
             event.LeftIsDown() && !event.ControlDown() && !event.ShiftDown() && !event.MiddleIsDown()
                 && !event.RightIsDown());
     });
-    m_pKnob->Bind(wxEVT_LEFT_UP, [this](wxMouseEvent&) {
-        m_bLeftDown = false;
-        if (m_pKnob->HasCapture())
-            m_pKnob->ReleaseMouse();
-    });
-    m_pKnob->Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) { m_bLeftDown = false; });
+    m_pKnob->Bind(wxEVT_LEFT_UP, [this](wxMouseEvent&) { LetGoOfTheMouse(); });
     m_pKnob->Bind(wxEVT_KEY_DOWN, &CKeyPadDlg::OnKnobKey, this);
+}
+
+void CKeyPadDlg::LetGoOfTheMouse()
+{
+    m_bLeftDown = false;
+    if (m_pFace && m_pFace->HasCapture())
+        m_pFace->ReleaseMouse();
 }
 
 void CKeyPadDlg::FillQuantities()

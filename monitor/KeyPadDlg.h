@@ -69,7 +69,7 @@ public:
     // The face's mouse handling, by client point of the face.
     void PressAt(int x, int y);
     void DragTo(int x, int y, bool leftDownOnly);
-    void ReleaseDrag() { m_bLeftDown = false; }
+    void ReleaseDrag() { LetGoOfTheMouse(); }
 
 private:
     struct TickResult;
@@ -93,6 +93,9 @@ private:
     void UpdateReadouts(bool byUser = false);
     void FillQuantities();
     void CreateKeys();
+    // The left button counts as up, and a drag of the knob gives the mouse
+    // back: when the button is let go, and before the window hides or goes.
+    void LetGoOfTheMouse();
     void LinkGone();
     // Polling stopped for a failure: nothing read before stays on show.
     void ShowStale();

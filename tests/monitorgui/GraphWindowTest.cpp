@@ -189,8 +189,31 @@ TEST_F(GraphWindowTest, ResizingKeepsTheLabelBandAt110Pixels)
         EXPECT_EQ(window.Band()->GetSize().y, 110) << size.x;
         EXPECT_EQ(window.Band()->GetPosition().y + 110, client.y);
         EXPECT_EQ(window.Chart()->GetPosition().y + window.Chart()->GetSize().y, client.y - 110);
-        EXPECT_EQ(window.Chart()->GetSize().x, std::max(client.x, window.Chart()->GetMinSize().x));
+        EXPECT_EQ(window.Chart()->GetSize().x,
+                  std::max({client.x, window.Chart()->GetMinSize().x, window.Band()->GetMinSize().x}));
+        EXPECT_EQ(window.Band()->GetSize().x, window.Chart()->GetSize().x);
     }
+}
+
+// The band takes the room its curve names need, scrolling with the chart; a
+// name longer than any the lists offer (an imported one may be thousands of
+// characters) gets the room of 40 and is shortened with "...", while what a
+// reader is told of the band keeps it whole.
+TEST_F(GraphWindowTest, TheBandShowsEachNameWholeOrShortensOneLongerThanAnyList)
+{
+    const std::string imported(600, 'W');
+    m_project.m_strGraphSource[0] = "Output Frequency";
+    m_project.m_strGraphSource[1] = imported;
+    CGraphDlg& window = Open(false);
+    window.SetClientSize(wxSize(400, 400)); // narrower than the chart: it scrolls
+    Pump(150);
+    wxClientDC dc(window.Band());
+    const wxRect band(wxPoint(0, 0), window.Band()->GetClientSize());
+    EXPECT_EQ(GraphBandNameShown(dc, band, window.Recorder(), 0), "Output Frequency");
+    const wxString shown = GraphBandNameShown(dc, band, window.Recorder(), 1);
+    EXPECT_TRUE(shown.StartsWith("WWWW") && shown.EndsWith("...")) << shown;
+    EXPECT_LT(band.width, kGraphChannels * dc.GetTextExtent(wxString('W', 60)).x) << "the band's room is bounded";
+    EXPECT_NE(CGraphDlg::BandText(window.Recorder()).find(imported), std::string::npos);
 }
 
 TEST_F(GraphWindowTest, CurveSettingsDialog)

@@ -18,6 +18,11 @@
 #include <wx/uiaction.h>
 #include <wx/weakref.h>
 
+// Last: Xlib's macros would break the headers after them.
+#include "tests/common/DesktopInput.h"
+#include "tests/common/FrameOnScreen.h"
+#include "tests/common/PointerInput.h"
+
 namespace {
 
 class KeyPadTest : public LiveWindowFixture {
@@ -512,4 +517,123 @@ TEST_F(KeyPadRunTest, ClosesAtOnceOnEveryRoadAndPollingEnds)
         }
     }
     m_drive->SetReplyDelay(1, 0);
+}
+
+namespace {
+
+// The knob dragged with the mouse as the desktop delivers it: the X server's
+// pointer, the window manager's frames and close box, the toolkit's grabs.
+class KeypadKnobOnDesktop : public KeyPadRunTest {
+protected:
+    void SetUp() override
+    {
+        if (!WindowManagerRunning())
+            GTEST_SKIP() << "needs a window manager (with-openbox.sh)";
+        if (!PointerInputAvailable())
+            GTEST_SKIP() << "the display has no XTest";
+        KeyPadRunTest::SetUp();
+    }
+    // The pointer pressed on the knob and dragged over the face to its upper
+    // end stop, the button still down; the limits read first.
+    static void PressAndDragTheKnob(CKeyPadDlg& pad)
+    {
+        PumpUntil([&] { return FramedWhereItWasPut(&pad); });
+        pad.Poll();
+        MovePointerTo(pad.GetKnob(), MiddleOf(pad.GetKnob()));
+        PressPointer();
+        for (const wxPoint& at : { wxPoint(215, 170), wxPoint(250, 170), wxPoint(270, 240) })
+            MovePointerTo(pad.GetFace(), at);
+    }
+    // The drag holds the mouse in the keypad.
+    static bool HeldBy(CKeyPadDlg& pad)
+    {
+        wxWindow* holder = wxWindow::GetCapture();
+        return holder && wxGetTopLevelParent(holder) == &pad;
+    }
+    static bool ListOpen(wxChoice* list)
+    {
+        gboolean popped = FALSE;
+        g_object_get(list->GetHandle(), "popup-shown", &popped, nullptr);
+        return popped == TRUE;
+    }
+};
+
+} // namespace
+
+// Let go, the knob gives the mouse back: the release writes the frequency,
+// a drop list opens on a click and Close closes the keypad.
+TEST_F(KeypadKnobOnDesktop, ALetGoKnobLeavesTheMouseToTheOtherControls)
+{
+    bool heldWhileDown = false;
+    wxWindow* heldAfterRelease = nullptr;
+    std::string dragged;
+    std::vector<Bytes> afterRelease;
+    bool listOpened = false;
+    bool closedByClose = false;
+    RunKeyPad([&](CKeyPadDlg& pad) {
+        PressAndDragTheKnob(pad);
+        heldWhileDown = HeldBy(pad);
+        dragged = pad.GetFreqEdit()->GetValue().utf8_string();
+        Mark();
+        ReleasePointer();
+        heldAfterRelease = wxWindow::GetCapture();
+        pad.Settle(); // the polling timer's tick may have taken the release in
+        pad.Poll();
+        afterRelease = Commands();
+
+        wxChoice* list = pad.GetQuantityChoice(1);
+        ClickPointerOn(list);
+        listOpened = PumpUntil([&] { return ListOpen(list); }, 2000);
+        gtk_combo_box_popdown(GTK_COMBO_BOX(list->GetHandle()));
+        PumpUntil([&] { return !ListOpen(list); }, 2000);
+
+        ClickPointerOn(pad.FindWindow(wxID_CLOSE));
+        closedByClose = PumpUntil([&] { return !pad.IsShown(); }, 2000);
+        if (!closedByClose)
+            pad.Hide(); // ends the run all the same
+    });
+    EXPECT_TRUE(heldWhileDown) << "the drag holds the mouse while its button is down";
+    EXPECT_EQ(dragged, "60.00") << "dragged to the upper end stop";
+    EXPECT_EQ(heldAfterRelease, nullptr) << "the keypad keeps the mouse after the release";
+    EXPECT_EQ(afterRelease, std::vector<Bytes> { Write(1, 0x2502, 6000) });
+    EXPECT_TRUE(listOpened) << "a click on a drop list does not open it";
+    EXPECT_TRUE(closedByClose) << "a click on Close does not close the keypad";
+    EXPECT_FALSE(m_alive);
+}
+
+// Closed by its close box in the middle of a drag, the keypad gives the
+// mouse back before it goes: nothing is left holding it, and a modal dialog
+// shown later (which tells the holder of the mouse that it lost it) comes up
+// and goes.
+TEST_F(KeypadKnobOnDesktop, ClosedMidDragTheKeypadLeavesNoCaptureBehind)
+{
+    bool heldMidDrag = false;
+    bool hidden = false;
+    wxWindow* heldAfterClose = nullptr;
+    RunKeyPad([&](CKeyPadDlg& pad) {
+        PressAndDragTheKnob(pad);
+        heldMidDrag = HeldBy(pad);
+        RequestCloseAsTheDesktop(&pad);
+        hidden = PumpUntil([&] { return !pad.IsShown(); }, 2000);
+        heldAfterClose = wxWindow::GetCapture();
+        if (!hidden)
+            pad.Hide();
+    });
+    ReleasePointer();
+    EXPECT_TRUE(heldMidDrag);
+    EXPECT_TRUE(hidden) << "the close box does not close the keypad mid-drag";
+    EXPECT_EQ(heldAfterClose, nullptr) << "the hidden keypad keeps the mouse";
+    EXPECT_FALSE(m_alive);
+    EXPECT_EQ(wxWindow::GetCapture(), nullptr);
+
+    SetModalAnswer([](wxDialog*) { return wxID_NONE; }); // shown for real
+    wxDialog later(nullptr, wxID_ANY, "later");
+    bool shown = false;
+    later.CallAfter([&] {
+        shown = PumpUntil([&] { return later.IsShownOnScreen(); }, 2000);
+        later.EndModal(wxID_OK);
+    });
+    EXPECT_EQ(later.ShowModal(), wxID_OK);
+    SetModalAnswer(nullptr);
+    EXPECT_TRUE(shown);
 }
