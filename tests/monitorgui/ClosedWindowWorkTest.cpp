@@ -31,12 +31,15 @@
 
 #include <gtk/gtk.h>
 #include <wx/button.h>
+#include <wx/filedlg.h>
+#include <wx/frame.h>
 #include <wx/msgdlg.h>
 #include <wx/stopwatch.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 #include <wx/weakref.h>
 
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
@@ -465,4 +468,203 @@ TEST_F(ClosedWindowWorkTest, AWindowClosedUnderItsBoxOnDesktop)
         EXPECT_FALSE(run.DeletedUnderTheHandler());
         EXPECT_TRUE(run.TopGone());
     });
+}
+
+// The recorder samples, its Parameter Set is up, and a later box of the main
+// window (the link watchdog's, say) holds the loops; now the control window's
+// close box. The control window, the recorder and Parameter Set leave the
+// screen at once, the recorder's reads stop then (not when the box is
+// answered), and the main window's box stays until it is answered.
+TEST_F(ClosedWindowWorkTest, ARecorderClosedUnderALaterBoxOfAnotherWindowStopsSamplingAtOnce)
+{
+    InstallWxMessageHandler();
+    auto* mainWindow = new wxFrame(nullptr, wxID_ANY, "main window", wxPoint(0, 0), wxSize(300, 200));
+    mainWindow->Show();
+    auto* control = new CMonitorControlDlg(nullptr, m_state, 0, &m_project);
+    wxWeakRef<wxWindow> graph, set, alive = control;
+    bool setUp = false, boxUp = false, closed = false, answered = false, setReturned = false, timedOut = false;
+    bool hiddenAtOnce = false, mainBoxStayed = false, mainBoxReturned = false;
+    std::size_t readsWhileTheBoxWasUp = 0, atClose = 0;
+    long closedAt = -1;
+    SetModalAnswer([&](wxDialog* dialog) {
+        if (auto* parameterSet = dynamic_cast<CGraphSetDlg*>(dialog))
+            set = parameterSet;
+        return static_cast<int>(wxID_NONE);
+    });
+    auto recorderReads = [&](std::size_t from) {
+        std::size_t reads = 0;
+        for (const SimFrame& frame : m_drive->GetFramesFrom(from))
+            if (frame.request.size() >= 4 && frame.request[1] == 0x03 && frame.request[2] == 0x25
+                && frame.request[3] == 0x23)
+                ++reads;
+        return reads;
+    };
+    wxStopWatch clock;
+    wxEvtHandler ticks, posts;
+    wxTimer timer(&ticks);
+    ticks.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        const long now = clock.Time();
+        if (!setUp && set && set->IsShown()) {
+            setUp = true;
+            // From inside Parameter Set's loop: the main window's box.
+            posts.CallAfter([&] {
+                CMessageBoxOwner boxes(mainWindow);
+                AfxMessageBox("The station num 2 communcation error!");
+                mainBoxReturned = true;
+            });
+        } else if (setUp && !boxUp && AnyBoxOnScreen()) {
+            boxUp = true;
+        } else if (boxUp && !closed && static_cast<CGraphDlg*>(graph.get())->IsSamplingTimerRunning()) {
+            closed = true;
+            closedAt = now;
+            atClose = m_drive->GetFrameCount();
+            RequestCloseAsTheDesktop(control->GetHandle());
+        } else if (closed && !answered && now - closedAt > 1500) {
+            answered = true;
+            hiddenAtOnce = !(alive && alive->IsShown()) && !(graph && graph->IsShown()) && !(set && set->IsShown());
+            mainBoxStayed = AnyBoxOnScreen() && !mainBoxReturned;
+            readsWhileTheBoxWasUp = recorderReads(atClose);
+            // The user answers the main window's box.
+            GList* tops = gtk_window_list_toplevels();
+            for (GList* node = tops; node; node = node->next)
+                if (GTK_IS_MESSAGE_DIALOG(node->data) && gtk_widget_get_visible(GTK_WIDGET(node->data)))
+                    gtk_dialog_response(GTK_DIALOG(node->data), GTK_RESPONSE_OK);
+            g_list_free(tops);
+        }
+        if (now > 20000 && !timedOut) {
+            timedOut = true;
+            if (alive)
+                alive->Close();
+        }
+    });
+    timer.Start(20);
+    posts.CallAfter([&] {
+        Click(control, CMonitorControlDlg::IDC_GRAPH);
+        graph = control->GetGraphWindow();
+        Command(graph, CGraphDlg::ID_START);
+        Command(graph, CGraphDlg::ID_SET);
+        setReturned = true;
+    });
+    RunModalToMainFrame(control, mainWindow);
+    timer.Stop();
+    CBackgroundJob::JoinReleasedJobs();
+    mainWindow->Destroy();
+    EXPECT_FALSE(timedOut);
+    ASSERT_TRUE(closed) << "Parameter Set or the main window's box did not come";
+    EXPECT_TRUE(hiddenAtOnce) << "the control window, the recorder or Parameter Set stayed on the screen";
+    EXPECT_TRUE(mainBoxStayed) << "the main window's box went with the control window";
+    EXPECT_LE(readsWhileTheBoxWasUp, 1u) << "the recorder went on sampling after its close";
+    EXPECT_TRUE(setReturned);
+    EXPECT_TRUE(mainBoxReturned);
+    EXPECT_FALSE(graph);
+    EXPECT_FALSE(alive);
+}
+
+namespace {
+
+gboolean AcceptChooser(gpointer chooser)
+{
+    // The user's Save: the chooser asks whether to replace the file, in a
+    // loop of its own that runs from here.
+    gtk_dialog_response(GTK_DIALOG(chooser), GTK_RESPONSE_ACCEPT);
+    return G_SOURCE_REMOVE;
+}
+
+} // namespace
+
+// Export to the name of a file that exists: the chooser asks whether to
+// replace it. The recorder's close box now takes the chooser and its question
+// off the screen, and the file keeps what it held.
+TEST_F(ClosedWindowWorkTest, TheChoosersQuestionGoesWithTheRecorder)
+{
+    InstallWxMessageHandler();
+    const std::string folder = MakeTempFolder();
+    const std::string existing = folder + "kept.csv";
+    {
+        FILE* file = std::fopen(existing.c_str(), "wb");
+        ASSERT_NE(file, nullptr);
+        std::fputs("what the user had", file);
+        std::fclose(file);
+    }
+    auto* control = new CMonitorControlDlg(nullptr, m_state, 0, &m_project);
+    wxWeakRef<wxWindow> graph, alive = control;
+    wxWeakRef<wxDialog> chooser;
+    bool asked = false, questionUp = false, closed = false, looked = false, exportReturned = false;
+    bool questionGone = false, chooserGone = false, timedOut = false;
+    long questionAt = -1, closedAt = -1;
+    SetModalAnswer([&](wxDialog* dialog) {
+        if (dynamic_cast<CExportFormatDlg*>(dialog))
+            return static_cast<int>(wxID_OK); // comma-separated text
+        if (dynamic_cast<wxFileDialog*>(dialog))
+            chooser = dialog;
+        return static_cast<int>(wxID_NONE);
+    });
+    auto question = [&]() -> GtkWidget* {
+        GtkWidget* found = nullptr;
+        GList* tops = gtk_window_list_toplevels();
+        for (GList* node = tops; node; node = node->next)
+            if (GTK_IS_MESSAGE_DIALOG(node->data) && gtk_widget_get_visible(GTK_WIDGET(node->data)))
+                found = GTK_WIDGET(node->data);
+        g_list_free(tops);
+        return found;
+    };
+    wxStopWatch clock;
+    wxEvtHandler ticks, posts;
+    wxTimer timer(&ticks);
+    ticks.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        const long now = clock.Time();
+        if (!asked && chooser && chooser->GetHandle() && gtk_widget_get_visible(chooser->GetHandle())) {
+            asked = true;
+            auto* gtkChooser = GTK_FILE_CHOOSER(chooser->GetHandle());
+            gtk_file_chooser_set_current_folder(gtkChooser, folder.c_str());
+            gtk_file_chooser_set_current_name(gtkChooser, "kept.csv");
+            g_idle_add(AcceptChooser, chooser->GetHandle());
+        } else if (asked && !closed && question()) {
+            if (questionAt < 0)
+                questionAt = now;
+            if (now - questionAt > 300) {
+                questionUp = true;
+                closed = true;
+                closedAt = now;
+                RequestCloseAsTheDesktop(graph->GetHandle());
+            }
+        } else if (closed && !looked && now - closedAt > 500) {
+            looked = true;
+            questionGone = question() == nullptr;
+            chooserGone = !chooser || !chooser->IsShown();
+            if (alive)
+                alive->Close();
+        }
+        if (now > 20000 && !timedOut) {
+            timedOut = true;
+            if (GtkWidget* up = question())
+                gtk_dialog_response(GTK_DIALOG(up), GTK_RESPONSE_CANCEL);
+            if (chooser && chooser->IsModal())
+                chooser->EndModal(wxID_CANCEL);
+            if (alive)
+                alive->Close();
+        }
+    });
+    timer.Start(20);
+    posts.CallAfter([&] {
+        Click(control, CMonitorControlDlg::IDC_GRAPH);
+        graph = control->GetGraphWindow();
+        Command(graph, CGraphDlg::ID_EXPORT);
+        exportReturned = true;
+    });
+    RunModalToMainFrame(control);
+    timer.Stop();
+    CBackgroundJob::JoinReleasedJobs();
+    EXPECT_FALSE(timedOut);
+    ASSERT_TRUE(questionUp) << "the chooser did not ask";
+    EXPECT_TRUE(questionGone) << "the question stayed on the screen";
+    EXPECT_TRUE(chooserGone);
+    EXPECT_TRUE(exportReturned);
+    EXPECT_FALSE(graph);
+    std::string kept(64, '\0');
+    FILE* file = std::fopen(existing.c_str(), "rb");
+    ASSERT_NE(file, nullptr);
+    kept.resize(std::fread(kept.data(), 1, kept.size(), file));
+    std::fclose(file);
+    EXPECT_EQ(kept, "what the user had");
 }
