@@ -27,6 +27,7 @@
 #include "tests/common/GuiTestSupport.h"
 #include "tests/common/TestPaths.h"
 #include "tests/monitorgui/LiveWindowFixture.h"
+#include "tests/monitorgui/LiveWindowInput.h"
 #include "view/ExportFormatDlg.h"
 
 #include <gtk/gtk.h>
@@ -53,21 +54,6 @@ struct Windows {
     wxWindow* top = nullptr;
     wxWeakRef<wxWindow> status, control, graph, keypad;
 };
-
-void Click(wxWindow* window, int id)
-{
-    wxCommandEvent click(wxEVT_BUTTON, id);
-    click.SetEventObject(window->FindWindow(id));
-    window->ProcessWindowEvent(click);
-}
-
-// A command of the recorder as its toolbar gives it.
-void Command(wxWindow* graph, int id)
-{
-    wxCommandEvent command(wxEVT_MENU, id);
-    command.SetEventObject(graph);
-    graph->ProcessWindowEvent(command);
-}
 
 // How the windows of a case are opened: the window whose handler shows the
 // box, and the windows that opened it.
@@ -180,18 +166,6 @@ bool SentByTheClosed(Opened opened, Closed closed, const Bytes& request)
     if (controlOnly)
         return reg == 0x2523 || reg == 0x2501 || reg == 0x2502 || reg == 0x000C;
     return true;
-}
-
-// Whether a box of the toolkit is on the screen.
-bool AnyBoxOnScreen()
-{
-    bool shown = false;
-    GList* tops = gtk_window_list_toplevels();
-    for (GList* node = tops; node; node = node->next)
-        if (GTK_IS_MESSAGE_DIALOG(node->data) && gtk_widget_get_visible(GTK_WIDGET(node->data)))
-            shown = true;
-    g_list_free(tops);
-    return shown;
 }
 
 class ClosedWindowWorkTest : public LiveWindowFixture {
@@ -339,11 +313,7 @@ public:
         }
         m_drive.SetSilent(1, false);
         CBackgroundJob::JoinReleasedJobs();
-        wxStopWatch settle;
-        while (settle.Time() < 200) {
-            wxTheApp->Yield(true);
-            wxMilliSleep(5);
-        }
+        PumpUntil(nullptr, 200);
         SetMessageHandler(nullptr);
     }
 
@@ -499,11 +469,8 @@ TEST_F(ClosedWindowWorkTest, ARecorderClosedUnderALaterBoxOfAnotherWindowStopsSa
                 ++reads;
         return reads;
     };
-    wxStopWatch clock;
-    wxEvtHandler ticks, posts;
-    wxTimer timer(&ticks);
-    ticks.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        const long now = clock.Time();
+    wxEvtHandler posts;
+    auto tick = [&](long now) {
         if (!setUp && set && set->IsShown()) {
             setUp = true;
             // From inside Parameter Set's loop: the main window's box.
@@ -525,29 +492,22 @@ TEST_F(ClosedWindowWorkTest, ARecorderClosedUnderALaterBoxOfAnotherWindowStopsSa
             mainBoxStayed = AnyBoxOnScreen() && !mainBoxReturned;
             readsWhileTheBoxWasUp = recorderReads(atClose);
             // The user answers the main window's box.
-            GList* tops = gtk_window_list_toplevels();
-            for (GList* node = tops; node; node = node->next)
-                if (GTK_IS_MESSAGE_DIALOG(node->data) && gtk_widget_get_visible(GTK_WIDGET(node->data)))
-                    gtk_dialog_response(GTK_DIALOG(node->data), GTK_RESPONSE_OK);
-            g_list_free(tops);
+            if (GtkWidget* box = MessageBoxOnScreen())
+                gtk_dialog_response(GTK_DIALOG(box), GTK_RESPONSE_OK);
         }
         if (now > 20000 && !timedOut) {
             timedOut = true;
             if (alive)
                 alive->Close();
         }
-    });
-    timer.Start(20);
-    posts.CallAfter([&] {
+    };
+    RunModalWithTicks(control, mainWindow, tick, [&] {
         Click(control, CMonitorControlDlg::IDC_GRAPH);
         graph = control->GetGraphWindow();
         Command(graph, CGraphDlg::ID_START);
         Command(graph, CGraphDlg::ID_SET);
         setReturned = true;
     });
-    RunModalToMainFrame(control, mainWindow);
-    timer.Stop();
-    CBackgroundJob::JoinReleasedJobs();
     mainWindow->Destroy();
     EXPECT_FALSE(timedOut);
     ASSERT_TRUE(closed) << "Parameter Set or the main window's box did not come";
@@ -599,20 +559,8 @@ TEST_F(ClosedWindowWorkTest, TheChoosersQuestionGoesWithTheRecorder)
             chooser = dialog;
         return static_cast<int>(wxID_NONE);
     });
-    auto question = [&]() -> GtkWidget* {
-        GtkWidget* found = nullptr;
-        GList* tops = gtk_window_list_toplevels();
-        for (GList* node = tops; node; node = node->next)
-            if (GTK_IS_MESSAGE_DIALOG(node->data) && gtk_widget_get_visible(GTK_WIDGET(node->data)))
-                found = GTK_WIDGET(node->data);
-        g_list_free(tops);
-        return found;
-    };
-    wxStopWatch clock;
-    wxEvtHandler ticks, posts;
-    wxTimer timer(&ticks);
-    ticks.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        const long now = clock.Time();
+    auto question = [] { return MessageBoxOnScreen(); };
+    auto tick = [&](long now) {
         if (!asked && chooser && chooser->GetHandle() && gtk_widget_get_visible(chooser->GetHandle())) {
             asked = true;
             auto* gtkChooser = GTK_FILE_CHOOSER(chooser->GetHandle());
@@ -644,17 +592,13 @@ TEST_F(ClosedWindowWorkTest, TheChoosersQuestionGoesWithTheRecorder)
             if (alive)
                 alive->Close();
         }
-    });
-    timer.Start(20);
-    posts.CallAfter([&] {
+    };
+    RunModalWithTicks(control, nullptr, tick, [&] {
         Click(control, CMonitorControlDlg::IDC_GRAPH);
         graph = control->GetGraphWindow();
         Command(graph, CGraphDlg::ID_EXPORT);
         exportReturned = true;
     });
-    RunModalToMainFrame(control);
-    timer.Stop();
-    CBackgroundJob::JoinReleasedJobs();
     EXPECT_FALSE(timedOut);
     ASSERT_TRUE(questionUp) << "the chooser did not ask";
     EXPECT_TRUE(questionGone) << "the question stayed on the screen";

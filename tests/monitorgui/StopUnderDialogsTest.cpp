@@ -19,6 +19,7 @@
 #include "tests/common/PointerInput.h"
 #include "tests/common/TestPaths.h"
 #include "tests/monitorgui/LiveWindowFixture.h"
+#include "tests/monitorgui/LiveWindowInput.h"
 #include "view/ExportFormatDlg.h"
 
 #include <gtk/gtk.h>
@@ -35,20 +36,6 @@
 #include <vector>
 
 namespace {
-
-void Click(wxWindow* window, int id)
-{
-    wxCommandEvent click(wxEVT_BUTTON, id);
-    click.SetEventObject(window->FindWindow(id));
-    window->ProcessWindowEvent(click);
-}
-
-void Command(wxWindow* graph, int id)
-{
-    wxCommandEvent command(wxEVT_MENU, id);
-    command.SetEventObject(graph);
-    graph->ProcessWindowEvent(command);
-}
 
 // The dialogs, choosers and boxes up now, as their windows.
 std::vector<GtkWindow*> VisibleDialogs()
@@ -164,11 +151,8 @@ protected:
         std::size_t mark = 0;
         long clickedAt = -1, upSince = -1;
         int phase = 0;
-        wxStopWatch clock;
-        wxEvtHandler ticks, posts;
-        wxTimer timer(&ticks);
-        ticks.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-            const long now = clock.Time();
+        wxEvtHandler posts;
+        auto tick = [&](long now) {
             if (!alive)
                 return;
             if (phase == 0 && control->ShowsLiveValues() && (m_drive->GetRegister(1, 0x2501) & 1)) {
@@ -227,18 +211,13 @@ protected:
                 if (alive)
                     alive->Close();
             }
-        });
-        timer.Start(20);
-        posts.CallAfter([&] {
+        };
+        RunModalWithTicks(control, mainWindow, tick, [&] {
             Click(control, CMonitorControlDlg::IDC_RUN);
             Click(control, CMonitorControlDlg::IDC_GRAPH);
             graph = control->GetGraphWindow();
         });
-        RunModalToMainFrame(control, mainWindow);
-        timer.Stop();
-        CBackgroundJob::JoinReleasedJobs();
         mainWindow->Destroy();
-        PumpUntil(nullptr, 100);
         EXPECT_FALSE(timedOut);
         EXPECT_TRUE(clicked) << "the dialog or box did not come";
         EXPECT_TRUE(stopped) << "STOP sent nothing to the drive";
