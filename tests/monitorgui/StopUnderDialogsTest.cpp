@@ -7,6 +7,8 @@
 
 #include "monitor/GraphDlg.h"
 #include "monitor/GraphSetDlg.h"
+#include "monitor/KeyPadDlg.h"
+#include "monitor/LiveDriveInfo.h"
 #include "monitor/MonitorControlDlg.h"
 #include "monitor/SetTimeDlg.h"
 #include "platform/BackgroundJob.h"
@@ -23,6 +25,7 @@
 #include "view/ExportFormatDlg.h"
 
 #include <gtk/gtk.h>
+#include <wx/bmpbuttn.h>
 #include <wx/display.h>
 #include <wx/filedlg.h>
 #include <wx/frame.h>
@@ -126,6 +129,43 @@ protected:
         return false;
     }
 
+    // The window whose STOP is clicked.
+    struct Live {
+        const char* name;
+        std::function<wxWindow*(CDriveSession&, CD390DocData&)> create;
+        // Once it runs: the drive told to run, the recorder opened (if any).
+        std::function<void(wxWindow*, CSimulatedDrive&, wxWeakRef<wxWindow>& graph)> start;
+        std::function<bool(wxWindow*)> polled;
+        std::function<wxWindow*(wxWindow*)> stop;
+    };
+
+    static Live ControlWindow()
+    {
+        return { "the control window's STOP",
+            [](CDriveSession& state, CD390DocData& project) -> wxWindow* {
+                return new CMonitorControlDlg(nullptr, state, 0, &project);
+            },
+            [](wxWindow* control, CSimulatedDrive&, wxWeakRef<wxWindow>& graph) {
+                Click(control, CMonitorControlDlg::IDC_RUN);
+                Click(control, CMonitorControlDlg::IDC_GRAPH);
+                graph = static_cast<CMonitorControlDlg*>(control)->GetGraphWindow();
+            },
+            [](wxWindow* control) { return static_cast<CMonitorControlDlg*>(control)->ShowsLiveValues(); },
+            [](wxWindow* control) { return control->FindWindow(CMonitorControlDlg::IDC_STOP); } };
+    }
+
+    static Live Keypad()
+    {
+        return { "the keypad's STOP key",
+            [](CDriveSession& state, CD390DocData& project) -> wxWindow* {
+                return new CKeyPadDlg(nullptr, state, LiveDriveInfoOf(state, &project));
+            },
+            // Running since before the keypad opened.
+            [](wxWindow*, CSimulatedDrive& drive, wxWeakRef<wxWindow>&) { drive.SetRegister(1, 0x2501, 1); },
+            [](wxWindow* pad) { return static_cast<CKeyPadDlg*>(pad)->ShowsLiveValues(); },
+            [](wxWindow* pad) -> wxWindow* { return static_cast<CKeyPadDlg*>(pad)->GetKey(CKeyPadDlg::IDC_STOP); } };
+    }
+
     void RunEveryCase()
     {
         if (!PointerInputAvailable())
@@ -134,17 +174,22 @@ protected:
         const std::string missing = MakeTempFolder() + "missing.csv";
         for (const Up& up : ThingsUp(missing)) {
             SCOPED_TRACE(up.name);
-            RunCase(up);
+            RunCase(ControlWindow(), up);
         }
+        // The keypad opens no window of its own: a box of the main window.
+        const Up mainWindowsBox = ThingsUp(missing).back();
+        SCOPED_TRACE(mainWindowsBox.name);
+        RunCase(Keypad(), mainWindowsBox);
     }
 
-    void RunCase(const Up& up)
+    void RunCase(const Live& live, const Up& up)
     {
+        SCOPED_TRACE(live.name);
         SetModalAnswer(up.answer);
         const wxRect screen = wxDisplay(0u).GetClientArea();
         auto* mainWindow = new wxFrame(nullptr, wxID_ANY, "main window", screen.GetPosition(), wxSize(300, 200));
         mainWindow->Show();
-        auto* control = new CMonitorControlDlg(nullptr, m_state, 0, &m_project);
+        wxWindow* control = live.create(m_state, m_project);
         wxWeakRef<wxWindow> graph;
         wxWeakRef<wxWindow> alive = control;
         bool stopped = false, upWhenStopped = false, clicked = false, timedOut = false, shownReturned = false;
@@ -155,13 +200,14 @@ protected:
         auto tick = [&](long now) {
             if (!alive)
                 return;
-            if (phase == 0 && control->ShowsLiveValues() && (m_drive->GetRegister(1, 0x2501) & 1)) {
+            if (phase == 0 && live.polled(control) && (m_drive->GetRegister(1, 0x2501) & 1)) {
                 phase = 1;
                 // Out of each other's way: the control window bottom right,
                 // the recorder top left (where it places itself is another
                 // matter; what holds the control window is asked here).
                 control->Move(screen.GetRight() - control->GetSize().x, screen.GetBottom() - control->GetSize().y);
-                graph->Move(screen.GetPosition());
+                if (graph)
+                    graph->Move(screen.GetPosition());
                 posts.CallAfter([&] {
                     up.show(graph, mainWindow);
                     shownReturned = true;
@@ -180,7 +226,7 @@ protected:
                 } else if (now - upSince > 400) {
                     phase = 2;
                     mark = m_drive->GetFrameCount();
-                    wxWindow* stop = control->FindWindow(CMonitorControlDlg::IDC_STOP);
+                    wxWindow* stop = live.stop(control);
                     const wxPoint at = stop->GetScreenRect().GetPosition() + wxPoint(stop->GetSize().x / 2, stop->GetSize().y / 2);
                     Display* display = GDK_DISPLAY_XDISPLAY(gdk_display_get_default());
                     XTestFakeMotionEvent(display, -1, at.x, at.y, CurrentTime);
@@ -212,11 +258,7 @@ protected:
                     alive->Close();
             }
         };
-        RunModalWithTicks(control, mainWindow, tick, [&] {
-            Click(control, CMonitorControlDlg::IDC_RUN);
-            Click(control, CMonitorControlDlg::IDC_GRAPH);
-            graph = control->GetGraphWindow();
-        });
+        RunModalWithTicks(control, mainWindow, tick, [&] { live.start(control, *m_drive, graph); });
         mainWindow->Destroy();
         EXPECT_FALSE(timedOut);
         EXPECT_TRUE(clicked) << "the dialog or box did not come";
