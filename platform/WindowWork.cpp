@@ -16,16 +16,18 @@ struct WorkEntry {
     bool ownsItsBoxes = false;
 };
 
+// Never destroyed: scopes held by objects of static life (a dialog's entry
+// in the list of running dialogs at exit) may close after it would be.
 std::vector<WorkEntry>& Stack()
 {
-    static std::vector<WorkEntry> stack;
-    return stack;
+    static auto* stack = new std::vector<WorkEntry>;
+    return *stack;
 }
 
 std::function<void()>& EndedListener()
 {
-    static std::function<void()> listener;
-    return listener;
+    static auto* listener = new std::function<void()>;
+    return *listener;
 }
 
 const wxWindow* TopLevelOf(wxWindow* window)
