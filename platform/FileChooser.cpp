@@ -1,5 +1,7 @@
 #include "platform/FileChooser.h"
 
+#include "platform/ChooserPlacement.h"
+
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/stdpaths.h>
@@ -29,6 +31,7 @@ bool ChooseFile(wxWindow* parent, const FileChoice& choice, std::string& path)
         folder = wxString::FromUTF8(StartFolderOf(choice));
     wxFileDialog dialog(parent, wxString::FromUTF8(choice.title), folder, offered.GetFullName(),
                         wxString::FromUTF8(choice.filter), style);
+    PlaceChooserClearOfKept(&dialog, parent);
     if (dialog.ShowModal() != wxID_OK)
         return false;
     path = dialog.GetPath().utf8_string();
