@@ -14,6 +14,7 @@
 #include "platform/FileChooser.h"
 #include "platform/FileReplace.h"
 #include "platform/LiveWindow.h"
+#include "platform/KeptClear.h"
 #include "platform/MenuIdAssertFilter.h"
 #include "platform/MessageBox.h"
 #include "platform/ModalChildren.h"
@@ -220,22 +221,14 @@ void CGraphDlg::UpdateMinSize()
     SetMinSize(least);
     wxSize size = GetSize();
     if (size.x < least.x || size.y < least.y)
-        SetSize(wxSize(std::max(size.x, least.x), std::max(size.y, least.y)));
+        ResizeClearOfKept(this, wxSize(std::max(size.x, least.x), std::max(size.y, least.y)));
 }
 
 void CGraphDlg::PlaceInsideWorkArea(wxWindow* parent)
 {
-    const wxRect area = WorkAreaOf(parent ? parent : this);
-    // Where the window manager would put it, then inside the work area; the
-    // frame's decorations are not known before it is shown, so some room is
-    // kept for them.
-    constexpr int kDecorations = 40;
-    wxRect rect = GetRect();
-    rect.SetPosition(area.GetPosition() + wxPoint((area.width - rect.width) / 2, (area.height - rect.height) / 2));
-    const PlaceRect fitted = FitRectInside({rect.x, rect.y, rect.x + rect.width, rect.y + rect.height + kDecorations},
-                                           {area.x, area.y, area.x + area.width, area.y + area.height},
-                                           GetMinSize().x, GetMinSize().y);
-    SetSize(fitted.left, fitted.top, fitted.Width(), fitted.Height() - kDecorations);
+    // Where the window manager would put it, then inside the work area, by
+    // its frame as drawn.
+    CentreInWorkArea(this, parent);
 }
 
 void CGraphDlg::CreateToolBarAndMenus()

@@ -2,6 +2,7 @@
 
 #include "monitor/GraphQuantities.h"
 #include "platform/Accessibility.h"
+#include "platform/KeptClear.h"
 #include "platform/MessageBox.h"
 #include "res/StringIds.h"
 
@@ -90,6 +91,7 @@ CGraphSetDlg::CGraphSetDlg(wxWindow* parent, const std::vector<int>& stations, i
     }
     NameControlsByLabels(this);
     Bind(wxEVT_BUTTON, &CGraphSetDlg::OnOK, this, wxID_OK);
+    OpenClearOfKeptControls(this);
 }
 
 bool CGraphSetDlg::TransferDataToWindow()

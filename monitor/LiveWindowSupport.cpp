@@ -2,6 +2,7 @@
 
 #include "platform/Accessibility.h"
 #include "platform/Accessible.h"
+#include "platform/KeptClear.h"
 #include "platform/MessageBox.h"
 #include "platform/ResourceModule.h"
 #include "res/StringIds.h"
@@ -45,7 +46,7 @@ void Refit(wxWindow* window)
         wxSize client = window->GetClientSize();
         client.IncTo(sizer->GetMinSize());
         if (client != window->GetClientSize())
-            window->SetClientSize(client);
+            ResizeClearOfKept(window, window->GetSize() + client - window->GetClientSize());
     }
     window->Layout();
 }
@@ -99,7 +100,7 @@ wxStaticText* CreateLinkFailedLine(wxWindow* parent)
     return line;
 }
 
-bool ShowLinkFailed(wxStaticText* line, int messageId)
+bool ShowLinkFailed(wxStaticText* line, int messageId, int wrapWidth)
 {
     const bool wasShown = line->IsShown();
     if (messageId < 0) {
@@ -108,9 +109,15 @@ bool ShowLinkFailed(wxStaticText* line, int messageId)
     }
     const std::string reason = messageId > 0 ? LoadResString(static_cast<unsigned>(messageId)) : std::string();
     const wxString text = wxString::FromUTF8(FormatResString(IDS_LIVE_LINK_FAILED, reason.c_str()));
-    const bool changed = line->GetLabel() != text;
-    if (changed)
+    // A wrapped line holds line breaks where the text has spaces.
+    wxString shown = line->GetLabel();
+    shown.Replace("\n", " ");
+    const bool changed = shown != text;
+    if (changed) {
         line->SetLabel(text);
+        if (wrapWidth > 0)
+            line->Wrap(wrapWidth);
+    }
     line->Show();
     return changed || !wasShown;
 }

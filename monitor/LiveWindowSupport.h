@@ -40,9 +40,10 @@ void FollowScreenInTabOrder(std::initializer_list<wxWindow*> windows);
 // The line that says the link failed and polling stopped (64050), with the
 // failure's own text; hidden until a failure.
 wxStaticText* CreateLinkFailedLine(wxWindow* parent);
-// Shows it for messageId (61477 to 61479; 0 for a failure with no text), or
-// hides it with messageId < 0. True when it needs laying out again.
-bool ShowLinkFailed(wxStaticText* line, int messageId);
+// Shows it for messageId (61477 to 61479; 0 for a failure with no text),
+// wrapped at wrapWidth pixels where that is given, or hides it with
+// messageId < 0. True when it needs laying out again.
+bool ShowLinkFailed(wxStaticText* line, int messageId, int wrapWidth = -1);
 
 // Shows a reply's message (61477 to 61479) when it has one.
 void ShowLiveMessage(const LiveReply& reply);

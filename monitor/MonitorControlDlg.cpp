@@ -5,11 +5,12 @@
 #include "monitor/GraphWindowFactory.h"
 #include "monitor/LiveWindowSupport.h"
 #include "monitor/MonitorStatusDlg.h"
+#include "platform/KeptClear.h"
+#include "platform/KeptControls.h"
 #include "platform/LiveWindow.h"
 #include "platform/MessageBox.h"
 #include "platform/ResourceModule.h"
 #include "platform/WindowClose.h"
-#include "platform/WorkArea.h"
 #include "res/StringIds.h"
 #include "session/DriveSession.h"
 
@@ -110,6 +111,10 @@ CMonitorControlDlg::CMonitorControlDlg(wxWindow* parent, CDriveSession& state, i
                             FindWindow(IDC_REV), FindWindow(IDC_ABNORMAL), FindWindow(IDC_FAULT_RESET),
                             m_pJogForward, m_pJogReverse, m_pFrequency, FindWindow(IDC_SET),
                             FindWindow(IDC_SHOW_STATUS), FindWindow(IDC_GRAPH), FindWindow(wxID_CANCEL)});
+    // What stops a running drive, or ends it all, stays in view: no window
+    // the program places goes over it, and this window stays where the user
+    // aims at them.
+    KeepUncovered(this, {FindWindow(IDC_STOP), FindWindow(IDC_SET), FindWindow(wxID_CANCEL)});
 
     Bind(wxEVT_TIMER, [this](wxTimerEvent&) { OnTimer(); }, 1);
     for (int id : { IDC_RUN, IDC_STOP, IDC_FWD, IDC_REV, IDC_ABNORMAL, IDC_FAULT_RESET })
@@ -348,7 +353,7 @@ void CMonitorControlDlg::OnShowStatus()
     }
     // Beside this window, never over it: it lies above this one, and would
     // hide STOP.
-    ShowBeside(this, status, PairSide::Left);
+    ShowInRoomOf(this, status);
     status->EnableShowControl(false);
     status->Raise();
 }
@@ -363,7 +368,7 @@ void CMonitorControlDlg::OnGraph()
     // A new recorder stands beside this window, as the status monitor does;
     // once shown it stays where the user put it.
     if (created)
-        ShowBeside(this, m_pGraphDlg, PairSide::Left);
+        ShowInRoomOf(this, m_pGraphDlg);
     else
         m_pGraphDlg->Show();
     m_pGraphDlg->Raise();

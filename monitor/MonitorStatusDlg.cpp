@@ -18,6 +18,15 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
+#include <algorithm>
+
+namespace {
+
+// Room left and right of the lines that say the link failed or is gone.
+constexpr int kLineMargin = 8;
+
+} // namespace
+
 CMonitorStatusDlg::CMonitorStatusDlg(wxWindow* parent, CDriveSession& state, int stationIndex, CD390DocData* project)
     : wxDialog(parent, IDD, "Monitor Status", wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER)
     , m_state(state)
@@ -48,8 +57,8 @@ CMonitorStatusDlg::CMonitorStatusDlg(wxWindow* parent, CDriveSession& state, int
     buttons->Add(new wxButton(this, wxID_CANCEL, "Cancel"));
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(pages, 1, wxEXPAND | wxALL, 6);
-    sizer->Add(m_pLinkGone, 0, wxLEFT | wxRIGHT, 8);
-    sizer->Add(m_pLinkFailed, 0, wxLEFT | wxRIGHT, 8);
+    sizer->Add(m_pLinkGone, 0, wxLEFT | wxRIGHT, kLineMargin);
+    sizer->Add(m_pLinkFailed, 0, wxLEFT | wxRIGHT, kLineMargin);
     sizer->Add(buttons, 0, wxEXPAND | wxALL, 6);
     SetSizer(sizer);
 
@@ -138,7 +147,9 @@ void CMonitorStatusDlg::LinkFailed(int messageId)
     StopBothPages();
     m_pStatusPage->ShowStale();
     m_pTerminalPage->ShowStale();
-    if (ShowLinkFailed(m_pLinkFailed, messageId))
+    // The line wraps at the window's width: grown for it, the window would
+    // reach over the control window beside it.
+    if (ShowLinkFailed(m_pLinkFailed, messageId, std::max(GetClientSize().x - 2 * kLineMargin, 1)))
         Refit(this);
 }
 

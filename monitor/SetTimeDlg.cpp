@@ -1,6 +1,7 @@
 #include "monitor/SetTimeDlg.h"
 
 #include "platform/Accessibility.h"
+#include "platform/KeptClear.h"
 #include "platform/MessageBox.h"
 #include "res/StringIds.h"
 
@@ -47,6 +48,7 @@ CSetTimeDlg::CSetTimeDlg(wxWindow* parent) : wxDialog(parent, IDD, "Set Time")
     m_pMinutes->Bind(wxEVT_TEXT, &CSetTimeDlg::OnEdit, this);
     m_pSeconds->Bind(wxEVT_TEXT, &CSetTimeDlg::OnEdit, this);
     Bind(wxEVT_BUTTON, &CSetTimeDlg::OnOK, this, wxID_OK);
+    OpenClearOfKeptControls(this);
 }
 
 bool CSetTimeDlg::TransferDataToWindow()

@@ -1,5 +1,6 @@
 #include "platform/FileChooser.h"
 
+#include "platform/ChooserPlacement.h"
 #include "platform/WindowClose.h"
 
 #include <wx/filedlg.h>
@@ -34,6 +35,7 @@ bool ChooseFile(wxWindow* parent, const FileChoice& choice, std::string& path)
         folder = wxString::FromUTF8(StartFolderOf(choice));
     wxFileDialog dialog(parent, wxString::FromUTF8(choice.title), folder, offered.GetFullName(),
                         wxString::FromUTF8(choice.filter), style);
+    PlaceChooserClearOfKept(&dialog, parent);
     if (dialog.ShowModal() != wxID_OK)
         return false;
     path = dialog.GetPath().utf8_string();

@@ -77,3 +77,30 @@ PlacePair PlaceSideBySide(const PlaceRect& left, const PlaceRect& right, const P
     const int belowTop = Within(area.bottom - leastBelow, area.top, area.bottom);
     return {Sized(leftLeft, area.top, left.Width(), left.Height()), Sized(belowLeft, belowTop, belowWidth, leastBelow)};
 }
+
+RoomBeside MakeRoomBeside(const PlaceRect& opener, const PlaceRect& opened, const PlaceRect& area, bool openerMayMove)
+{
+    const int width = opened.Width();
+    const auto beside = [&](const PlaceRect& at, bool onRight) {
+        const int left = onRight ? at.right : at.left - width;
+        return RoomBeside{at, Sized(left, at.top, width, opened.Height())};
+    };
+    const int roomRight = area.right - opener.right;
+    const int roomLeft = opener.left - area.left;
+    if (roomRight >= width)
+        return beside(opener, true);
+    if (roomLeft >= width)
+        return beside(opener, false);
+    if (!openerMayMove)
+        return beside(opener, roomRight >= roomLeft);
+
+    // Moved left, the room on its right holds the window; moved right, the
+    // room on its left does: the shorter way where both can.
+    const int toLeft = area.right - width - opener.Width();
+    const int toRight = area.left + width;
+    const bool leftFits = toLeft >= area.left;
+    const bool rightFits = toRight + opener.Width() <= area.right;
+    const bool moveLeft = leftFits && (!rightFits || opener.left - toLeft < toRight - opener.left);
+    const int left = moveLeft ? toLeft : rightFits ? toRight : std::max(area.right - opener.Width(), area.left);
+    return beside(Sized(left, opener.top, opener.Width(), opener.Height()), moveLeft);
+}

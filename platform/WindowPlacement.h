@@ -55,3 +55,22 @@ struct PlaceSize {
 //   the area's right edge over it.
 PlacePair PlaceSideBySide(const PlaceRect& left, const PlaceRect& right, const PlaceRect& area, PairSide whole,
                           PlaceSize least = {});
+
+// A window opened beside the one that opened it (the status monitor or the
+// recorder beside the control window): where the opener stands, and where
+// the opened window is wanted (at its size, its top level with the opener's,
+// and then fitted to the free room: PlaceClear).
+struct RoomBeside {
+    PlaceRect opener;
+    PlaceRect wanted;
+};
+
+// The opened window stands on the right of the opener where the room there
+// holds its width, else on the left where that room holds it. Where neither
+// does and the opener may still move, the opener moves sideways as little as
+// gives one side that room (never up or down); where no place does, it moves
+// to the area's right edge and the opened window stands on its left, as wide
+// as is left. So on the smallest screens what it opens reaches over its left
+// side only, never over its right, where STOP, Set and Cancel are. An opener
+// that may not move stays, and the window stands on the side with more room.
+RoomBeside MakeRoomBeside(const PlaceRect& opener, const PlaceRect& opened, const PlaceRect& area, bool openerMayMove);

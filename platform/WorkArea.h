@@ -6,6 +6,8 @@
 
 #include <wx/gdicmn.h>
 
+#include <functional>
+
 class wxWindow;
 
 // The work area of the display that holds the window (or, for a window not
@@ -22,6 +24,21 @@ void MoveInsideWorkArea(wxWindow* window, const wxPoint& position, int decoratio
 // manager draws around it: the place last given to it, and the frame's size
 // as the window manager drew it once the window is on the screen.
 wxRect FrameRectOf(const wxWindow* window);
+
+// The least size of a top-level window, its frame included: the larger of
+// the minimum it was given and the toolkit's own for what it holds. 0 where
+// the user cannot resize it.
+PlaceSize LeastFrameSize(wxWindow* window);
+
+// Gives a top-level window the frame rectangle `place`.
+void PutFrame(wxWindow* window, const PlaceRect& place);
+
+// Runs `place` (which puts the window where a rule says) now, and again as
+// the window manager draws the window's frame, until it stands as drawn: the
+// frame's size is known only then, and a menu bar or a resize handle may
+// take its room only then (a few times at most, should the window manager
+// never settle). The rule given last holds.
+void PlaceAsFramed(wxWindow* window, std::function<void()> place);
 
 // Places `opened` beside `opener`, its left edge on the opener's right edge
 // and its top on the opener's top, both windows inside the work area

@@ -1,6 +1,7 @@
 #include "view/ExportFormatDlg.h"
 
 #include "platform/DialogUnits.h"
+#include "platform/KeptClear.h"
 
 #include <wx/button.h>
 #include <wx/radiobut.h>
@@ -16,6 +17,7 @@ CExportFormatDlg::CExportFormatDlg(wxWindow* parent) : wxDialog(parent, IDD, "Ex
     Bind(wxEVT_BUTTON, &CExportFormatDlg::OnOK, this, wxID_OK);
     Bind(wxEVT_CLOSE_WINDOW, &CExportFormatDlg::OnClose, this);
     Bind(wxEVT_CHAR_HOOK, &CExportFormatDlg::OnCharHook, this);
+    OpenClearOfKeptControls(this);
 }
 
 bool CExportFormatDlg::TransferDataToWindow()

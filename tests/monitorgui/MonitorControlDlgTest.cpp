@@ -181,6 +181,9 @@ TEST_F(ControlTest, ALostLinkLeavesTheFocusOnAControlThatWorks)
         m_control->FindWindow(id)->SetFocus();
         PumpUntil(nullptr, 100);
         ASSERT_EQ(wxWindow::FindFocus(), m_control->FindWindow(id));
+        // A poll the shown window's timer started meanwhile ends before the
+        // link object goes.
+        m_control->Settle();
         CloseLink();
         m_control->Poll();
         // The toolkit moves the focus when it next runs its loop.

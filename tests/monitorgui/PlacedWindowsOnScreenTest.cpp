@@ -3,6 +3,7 @@
 // when the place asked for would leave it, and take that place where it
 // fits: measured on the frames as the window manager put them on the screen.
 
+#include "monitor/GraphDlg.h"
 #include "monitor/KeyPadDlg.h"
 #include "monitor/LiveDriveInfo.h"
 #include "monitor/MonitorControlDlg.h"
@@ -16,6 +17,8 @@
 #include <wx/display.h>
 #include <wx/frame.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <string>
 
@@ -162,4 +165,39 @@ TEST_F(PlacedWindowsOnScreenTest, WindowsPlacedByCoordinatesStayInsideTheWorkAre
             Settle();
             CloseLink();
         }
+}
+
+// The recorder opened alone (Graph Watch) comes up in the middle of the work
+// area, measured by its frame as the window manager drew it, not by a guess
+// of that frame: where the work area holds it whole it keeps the size it was
+// made with, else it is as large as the work area, its title bar on the
+// screen.
+TEST_F(PlacedWindowsOnScreenTest, TheRecorderOpenedAloneIsAsLargeAsTheWorkAreaAllows)
+{
+    auto* main = new wxFrame(nullptr, wxID_ANY, "main", wxPoint(0, 0), wxSize(300, 200));
+    main->Show();
+    Settle();
+    auto* graph = new CGraphDlg(main, m_state, m_state.m_Stations, m_project.m_nModelCode, &m_project);
+    const wxSize made = graph->GetClientSize();
+    graph->Show();
+    PumpUntil([&] { return FramedWhereItWasPut(graph); }, 30000);
+    Settle();
+    const wxRect area = Area(graph);
+    const wxRect frame = FrameOnScreen(graph);
+    std::printf("recorder alone %s in %s\n", Text(frame).c_str(), Text(area).c_str());
+    EXPECT_TRUE(area.Contains(frame)) << Text(frame);
+    const wxSize room = frame.GetSize() - graph->GetClientSize();
+    if (made.y + room.y <= area.height) {
+        EXPECT_EQ(graph->GetClientSize().y, made.y);
+    } else {
+        EXPECT_EQ(frame.height, area.height);
+    }
+    // Centred, where it is not as large as the area.
+    EXPECT_LE(std::abs(frame.x + frame.width / 2 - (area.x + area.width / 2)), 1);
+    if (frame.height < area.height) {
+        EXPECT_LE(std::abs(frame.y + frame.height / 2 - (area.y + area.height / 2)), 1);
+    }
+    graph->Destroy();
+    main->Destroy();
+    Settle();
 }

@@ -3,20 +3,30 @@
 // lie side by side, apart, and whole on the screen, wherever the opener was;
 // on a screen too narrow for both at their full width, the one that gives
 // way is narrower. Along the road a user takes from the control window, no
-// window it opens covers its STOP, Set or Cancel, and a click on them
-// reaches the drive.
+// window the program places there (the windows it opens, the recorder's
+// dialogs and file choosers, a status monitor whose failure line comes)
+// covers its STOP, Set or Cancel, the control window moves once at most, and
+// a click on its buttons reaches the drive.
 
+#include "monitor/GraphDlg.h"
+#include "monitor/GraphSetDlg.h"
 #include "monitor/MonitorControlDlg.h"
 #include "monitor/MonitorStatusDlg.h"
+#include "monitor/SetTimeDlg.h"
+#include "monitor/StatusTabDlg187.h"
 #include "platform/ModalWindow.h"
 #include "tests/common/GuiTestSupport.h"
 #include "tests/common/PumpUntil.h"
 #include "tests/common/FrameOnScreen.h"
+#include "tests/common/TextRoom.h"
 #include "tests/monitorgui/LiveWindowFixture.h"
+#include "view/ExportFormatDlg.h"
 
 #include <gtk/gtk.h>
 #include <wx/display.h>
+#include <wx/filedlg.h>
 #include <wx/frame.h>
+#include <wx/stattext.h>
 #include <wx/uiaction.h>
 
 #include <algorithm>
@@ -26,26 +36,6 @@
 #include <vector>
 
 namespace {
-
-// The window lies above `below` in the window manager's stacking order.
-bool Above(wxWindow* window, wxWindow* below)
-{
-    GdkWindow* upper = gtk_widget_get_window(window->GetHandle());
-    GdkWindow* lower = gtk_widget_get_window(below->GetHandle());
-    GList* stack = gdk_screen_get_window_stack(gdk_screen_get_default());
-    int upperAt = -1;
-    int lowerAt = -1;
-    int at = 0;
-    for (GList* item = stack; item; item = item->next, ++at) {
-        if (item->data == upper)
-            upperAt = at;
-        if (item->data == lower)
-            lowerAt = at;
-        g_object_unref(item->data);
-    }
-    g_list_free(stack);
-    return upperAt > lowerAt;
-}
 
 // Where the opener stands when its button is pressed.
 enum class Start { FarCorner, NearCorner };
@@ -133,22 +123,28 @@ TEST_F(SideBySideOnDesktop, OpenedWindowsStandBesideTheirOpenerWholeOnTheScreen)
     const struct {
         const char* name;
         std::function<void(Start)> open;
+        // The control window moves sideways only, for the window it opens;
+        // the status monitor gives way to the control window it opens.
+        bool sidewaysOnly;
     } cases[] = {
         {"status monitor from Show Status",
          [&](Start start) {
              OpenBeside<CMonitorControlDlg>(CMonitorControlDlg::IDC_SHOW_STATUS, start,
                                             [](CMonitorControlDlg* control) { return control->GetStatusWindow(); });
-         }},
+         },
+         true},
         {"recorder from Graph",
          [&](Start start) {
              OpenBeside<CMonitorControlDlg>(CMonitorControlDlg::IDC_GRAPH, start,
                                             [](CMonitorControlDlg* control) { return control->GetGraphWindow(); });
-         }},
+         },
+         true},
         {"control window from Show Control",
          [&](Start start) {
              OpenBeside<CMonitorStatusDlg>(CMonitorStatusDlg::IDC_SHOW_CONTROL, start,
                                            [](CMonitorStatusDlg* status) { return status->GetControlWindow(); });
-         }},
+         },
+         false},
     };
     for (const auto& entry : cases)
         for (Start start : {Start::FarCorner, Start::NearCorner}) {
@@ -164,9 +160,19 @@ TEST_F(SideBySideOnDesktop, OpenedWindowsStandBesideTheirOpenerWholeOnTheScreen)
                 EXPECT_TRUE(area.Contains(opener)) << Text(opener);
                 EXPECT_TRUE(area.Contains(opened)) << Text(opened);
                 EXPECT_FALSE(opener.Intersects(opened)) << Text(opener) << " and " << Text(opened);
-                // Both fit beside each other on these screens: edge to edge, tops level.
-                EXPECT_EQ(opened.x, opener.GetRight() + 1);
-                EXPECT_EQ(opened.y, opener.y);
+                // Both fit beside each other on these screens: edge to edge,
+                // on the side with the room.
+                EXPECT_TRUE(opened.x == opener.GetRight() + 1 || opened.GetRight() + 1 == opener.x)
+                    << Text(opener) << " and " << Text(opened);
+                // Tops level, where the opened window is not too high for that.
+                if (opener.y + opened.height <= area.GetBottom() + 1) {
+                    EXPECT_EQ(opened.y, opener.y);
+                } else {
+                    EXPECT_EQ(opened.GetBottom(), area.GetBottom());
+                }
+                if (entry.sidewaysOnly) {
+                    EXPECT_EQ(opener.y, asked.y);
+                }
                 // Where there was room, the opener stayed.
                 if (start == Start::NearCorner && asked.x + asked.width + opened.width <= area.GetRight() + 1 &&
                     asked.y + std::max(asked.height, opened.height) <= area.GetBottom() + 1) {
@@ -183,16 +189,6 @@ namespace {
 
 class ControlWindowRoadOnDesktop : public SideBySideOnDesktop {
 protected:
-    // The frames of the windows the control window opened, where they lie
-    // above it.
-    std::vector<wxRect> FramesAbove(CMonitorControlDlg* control)
-    {
-        std::vector<wxRect> frames;
-        for (wxWindow* other : {static_cast<wxWindow*>(control->GetStatusWindow()), control->GetGraphWindow()})
-            if (other && other->IsShownOnScreen() && Above(other, control))
-                frames.push_back(FrameOnScreen(other));
-        return frames;
-    }
     // Clicked with the mouse, as the user clicks; true once done() holds.
     static bool ClickCentre(wxWindow* button, const std::function<bool()>& done)
     {
@@ -209,17 +205,83 @@ protected:
         }
         return false;
     }
-    // Waits until the window manager has put the window where it was sent.
-    static void Settled(wxWindow* window)
+    // Waits until the window manager has framed the window and left it in
+    // place: its frame as it then stands.
+    static wxRect SettledFrame(wxWindow* window)
     {
-        PumpUntil([&] { return window->IsShownOnScreen() && FramedWhereItWasPut(window); }, 30000);
-        PumpUntil(nullptr, 200);
+        const auto framed = [&] {
+            GdkWindow* gdk = gtk_widget_get_window(window->GetHandle());
+            const wxRect frame = FrameOnScreen(window);
+            return gdk && !frame.IsEmpty() &&
+                   (!WindowManagerRunning() || frame.width > gdk_window_get_width(gdk) ||
+                    frame.height > gdk_window_get_height(gdk));
+        };
+        PumpUntil(framed, 30000);
+        wxRect last = FrameOnScreen(window);
+        for (int still = 0, looks = 0; still < 2 && looks < 100; ++looks) {
+            PumpUntil(nullptr, 100);
+            const wxRect now = FrameOnScreen(window);
+            still = now == last ? still + 1 : 0;
+            last = now;
+        }
+        return last;
     }
     bool Sent(const Bytes& request)
     {
         const std::vector<Bytes> sent = Requests();
         return std::find(sent.begin(), sent.end(), request) != sent.end();
     }
+    // The control window run as the main frame runs it; walk() takes the
+    // road once it stands framed in the middle of the work area, as it opens
+    // over a main window that fills the screen.
+    void RunControlWindow(const std::function<void(CMonitorControlDlg*)>& walk)
+    {
+        auto* frame = new wxFrame(nullptr, wxID_ANY, "main", wxPoint(0, 0), wxSize(300, 200));
+        wxTheApp->SetTopWindow(frame);
+        frame->Show();
+        auto* control = new CMonitorControlDlg(frame, m_state, 0, &m_project);
+        bool walked = false;
+        control->CallAfter([&] {
+            const wxRect area = wxDisplay(0u).GetClientArea();
+            const wxSize size = SettledFrame(control).GetSize();
+            control->Move(area.x + (area.width - size.x) / 2, area.y + (area.height - size.y) / 2);
+            m_places.clear();
+            Note(SettledFrame(control));
+            walk(control);
+            walked = true;
+            control->Close();
+        });
+        RunModalToMainFrame(control, frame);
+        PumpUntil(nullptr, 100);
+        wxTheApp->SetTopWindow(nullptr);
+        frame->Destroy();
+        PumpUntil(nullptr, 50);
+        EXPECT_TRUE(walked);
+    }
+    // Where the control window stands after each step; it moves once at most.
+    void Note(const wxRect& frame)
+    {
+        EXPECT_TRUE(wxDisplay(0u).GetClientArea().Contains(frame)) << "control window at " << Text(frame);
+        if (m_places.empty() || m_places.back() != frame.GetPosition())
+            m_places.push_back(frame.GetPosition());
+        EXPECT_LE(m_places.size(), 2u) << "the control window moved again, to " << Text(frame);
+    }
+    // A window the program placed, as the window manager left it: inside the
+    // work area with its title bar, and off STOP, Set and Cancel.
+    void ExpectClear(CMonitorControlDlg* control, const wxRect& placed, const std::string& what)
+    {
+        SCOPED_TRACE(what);
+        std::printf("%s %s, control %s\n", what.c_str(), Text(placed).c_str(), Text(FrameOnScreen(control)).c_str());
+        EXPECT_TRUE(wxDisplay(0u).GetClientArea().Contains(placed)) << Text(placed);
+        for (int id : {int(CMonitorControlDlg::IDC_STOP), int(CMonitorControlDlg::IDC_SET), int(wxID_CANCEL)}) {
+            const wxRect button = control->FindWindow(id)->GetScreenRect();
+            EXPECT_FALSE(placed.Intersects(button)) << "button " << id << " at " << Text(button) << " under "
+                                                    << Text(placed);
+        }
+        Note(SettledFrame(control));
+    }
+
+    std::vector<wxPoint> m_places;
 };
 
 } // namespace
@@ -228,67 +290,117 @@ TEST_F(ControlWindowRoadOnDesktop, NothingTheControlWindowOpensCoversItsStopSetO
 {
     if (!WindowManagerRunning())
         GTEST_SKIP() << "needs a window manager";
-    const wxRect area = wxDisplay(0u).GetClientArea();
-    // Where the screen is narrower than the smallest common one, STOP at least.
-    std::vector<int> kept{CMonitorControlDlg::IDC_STOP};
-    if (area.width >= 1024)
-        kept.insert(kept.end(), {CMonitorControlDlg::IDC_SET, wxID_CANCEL});
-
-    auto* frame = new wxFrame(nullptr, wxID_ANY, "main", wxPoint(0, 0), wxSize(300, 200));
-    wxTheApp->SetTopWindow(frame);
-    frame->Show();
-    auto* control = new CMonitorControlDlg(frame, m_state, 0, &m_project);
-    bool walked = false;
-    control->CallAfter([&] {
-        Settled(control);
-        const auto uncovered = [&](const char* step) {
-            SCOPED_TRACE(step);
-            Settled(control);
-            const wxRect mine = FrameOnScreen(control);
-            std::printf("%s: control %s", step, Text(mine).c_str());
-            EXPECT_TRUE(area.Contains(mine)) << Text(mine);
+    RunControlWindow([&](CMonitorControlDlg* control) {
+        const auto opened = [&](const char* step) {
             for (wxWindow* other : {static_cast<wxWindow*>(control->GetStatusWindow()), control->GetGraphWindow()})
-                if (other && other->IsShownOnScreen()) {
-                    Settled(other);
-                    const wxRect placed = FrameOnScreen(other);
-                    std::printf(", %s %s", other->GetLabel().utf8_string().c_str(), Text(placed).c_str());
-                    // Title bar and close box on the screen with the rest.
-                    EXPECT_TRUE(area.Contains(placed)) << Text(placed);
-                }
-            std::printf("\n");
-            for (int id : kept) {
-                const wxRect button = control->FindWindow(id)->GetScreenRect();
-                for (const wxRect& over : FramesAbove(control))
-                    EXPECT_FALSE(over.Intersects(button)) << "button " << id << " at " << Text(button) << " under "
-                                                          << Text(over);
-            }
+                if (other && other->IsShown())
+                    ExpectClear(control, SettledFrame(other),
+                                std::string(step) + ": " + other->GetLabel().utf8_string());
         };
         ASSERT_TRUE(ClickCentre(control->FindWindow(CMonitorControlDlg::IDC_SHOW_STATUS),
                                 [&] { return control->GetStatusWindow() && control->GetStatusWindow()->IsShown(); }));
-        uncovered("Show Status");
+        opened("Show Status");
         CMonitorStatusDlg* status = control->GetStatusWindow();
         ASSERT_TRUE(ClickCentre(status->FindWindow(wxID_CANCEL), [&] { return !status->IsShown(); }));
         ASSERT_TRUE(ClickCentre(control->FindWindow(CMonitorControlDlg::IDC_SHOW_STATUS),
                                 [&] { return status->IsShown(); }));
-        uncovered("Show Status again");
+        opened("Show Status again");
         ASSERT_TRUE(ClickCentre(control->FindWindow(CMonitorControlDlg::IDC_GRAPH),
                                 [&] { return control->GetGraphWindow() && control->GetGraphWindow()->IsShown(); }));
-        uncovered("Graph");
+        opened("Graph");
+        // The recorder closed and opened again, the status monitor up.
+        wxWindow* graph = control->GetGraphWindow();
+        graph->Close();
+        PumpUntil([&] { return !control->GetGraphWindow(); }, 10000);
+        ASSERT_TRUE(ClickCentre(control->FindWindow(CMonitorControlDlg::IDC_GRAPH),
+                                [&] { return control->GetGraphWindow() && control->GetGraphWindow()->IsShown(); }));
+        opened("Graph again");
         // The buttons take the user's click under the windows opened.
         Mark();
-        if (area.width >= 1024) {
-            EXPECT_TRUE(ClickCentre(control->FindWindow(CMonitorControlDlg::IDC_SET),
-                                    [&] { return Sent(Write(1, 0x2502, 5000)); }));
-        }
+        EXPECT_TRUE(ClickCentre(control->FindWindow(CMonitorControlDlg::IDC_SET),
+                                [&] { return Sent(Write(1, 0x2502, 5000)); }));
         EXPECT_TRUE(ClickCentre(control->FindWindow(CMonitorControlDlg::IDC_STOP),
                                 [&] { return Sent(Write(1, 0x2501, 0)); }));
-        walked = true;
-        control->Close();
     });
-    RunModalToMainFrame(control, frame);
-    PumpUntil(nullptr, 100);
-    wxTheApp->SetTopWindow(nullptr);
-    frame->Destroy();
-    PumpUntil(nullptr, 50);
-    EXPECT_TRUE(walked);
+}
+
+// The recorder's dialogs and file choosers, each shown for real over the
+// recorder that the control window opened, with the status monitor up.
+TEST_F(ControlWindowRoadOnDesktop, TheRecordersDialogsAndChoosersLeaveStopSetAndCancelInView)
+{
+    if (!WindowManagerRunning())
+        GTEST_SKIP() << "needs a window manager";
+    RunControlWindow([&](CMonitorControlDlg* control) {
+        ASSERT_TRUE(ClickCentre(control->FindWindow(CMonitorControlDlg::IDC_SHOW_STATUS),
+                                [&] { return control->GetStatusWindow() && control->GetStatusWindow()->IsShown(); }));
+        ASSERT_TRUE(ClickCentre(control->FindWindow(CMonitorControlDlg::IDC_GRAPH),
+                                [&] { return control->GetGraphWindow() && control->GetGraphWindow()->IsShown(); }));
+        auto* graph = static_cast<CGraphDlg*>(control->GetGraphWindow());
+        ExpectClear(control, SettledFrame(graph), "recorder");
+        const struct {
+            const char* name;
+            void (CGraphDlg::*command)();
+            std::function<bool(wxDialog*)> isIt;
+        } dialogs[] = {
+            {"Parameter Set", &CGraphDlg::Set, [](wxDialog* d) { return dynamic_cast<CGraphSetDlg*>(d) != nullptr; }},
+            {"Set Time", &CGraphDlg::DimTime, [](wxDialog* d) { return dynamic_cast<CSetTimeDlg*>(d) != nullptr; }},
+            {"the export format", &CGraphDlg::Export,
+             [](wxDialog* d) { return dynamic_cast<CExportFormatDlg*>(d) != nullptr; }},
+            {"Export's file chooser", &CGraphDlg::Export,
+             [](wxDialog* d) { return dynamic_cast<wxFileDialog*>(d) != nullptr; }},
+            {"Import's file chooser", &CGraphDlg::Import,
+             [](wxDialog* d) { return dynamic_cast<wxFileDialog*>(d) != nullptr; }},
+            {"Save(*.BMP)'s file chooser", &CGraphDlg::SaveBmp,
+             [](wxDialog* d) { return dynamic_cast<wxFileDialog*>(d) != nullptr; }},
+        };
+        for (const auto& dialog : dialogs) {
+            bool measured = false;
+            wxDialog* seen = nullptr;
+            SetModalAnswer([&](wxDialog* shown) {
+                // A file chooser asks twice (its own ShowModal, then the
+                // dialog's).
+                if (shown == seen)
+                    return static_cast<int>(wxID_NONE);
+                if (!dialog.isIt(shown)) {
+                    // The export format on the way to the chooser.
+                    return static_cast<int>(dynamic_cast<CExportFormatDlg*>(shown) ? wxID_OK : wxID_CANCEL);
+                }
+                seen = shown;
+                shown->CallAfter([&, shown] {
+                    ExpectClear(control, SettledFrame(shown), dialog.name);
+                    measured = true;
+                    shown->EndModal(wxID_CANCEL);
+                });
+                return static_cast<int>(wxID_NONE); // shown for real
+            });
+            (graph->*dialog.command)();
+            SetModalAnswer(nullptr);
+            EXPECT_TRUE(measured) << dialog.name;
+        }
+    });
+}
+
+// A status monitor whose failure line comes (the drive fell silent) keeps
+// its place and width: the line wraps.
+TEST_F(ControlWindowRoadOnDesktop, AStatusMonitorSayingTheLinkFailedStaysOffStopSetAndCancel)
+{
+    if (!WindowManagerRunning())
+        GTEST_SKIP() << "needs a window manager";
+    RunControlWindow([&](CMonitorControlDlg* control) {
+        ASSERT_TRUE(ClickCentre(control->FindWindow(CMonitorControlDlg::IDC_SHOW_STATUS),
+                                [&] { return control->GetStatusWindow() && control->GetStatusWindow()->IsShown(); }));
+        CMonitorStatusDlg* status = control->GetStatusWindow();
+        const wxRect before = SettledFrame(status);
+        ExpectClear(control, before, "status monitor");
+        m_drive->SetSilent(1, true);
+        wxCommandEvent start(wxEVT_BUTTON, CMonitorStatusDlg::IDC_START);
+        status->ProcessWindowEvent(start);
+        status->GetTerminalPage()->Poll();
+        m_drive->SetSilent(1, false);
+        ASSERT_TRUE(status->GetLinkFailedLine()->IsShown());
+        const wxRect after = SettledFrame(status);
+        ExpectClear(control, after, "status monitor saying the link failed");
+        EXPECT_EQ(after.width, before.width);
+        EXPECT_EQ(CutText(status->GetLinkFailedLine()), "");
+    });
 }

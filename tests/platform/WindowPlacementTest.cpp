@@ -176,3 +176,44 @@ TEST(WindowPlacement, OnEveryCommonScreenTheControlWindowStaysClearAndWhole)
                 }
             }
 }
+
+// A window the control window opens beside itself: the control window moves
+// at most once, sideways only, as little as gives the window its width; where
+// nothing gives that, to the right edge, the window on its left.
+TEST(WindowPlacement, TheControlWindowMakesRoomBesideItMovingSidewaysAsLittleAsItCan)
+{
+    const PlaceRect screen800 = At(0, 0, 800, 600);
+    const PlaceRect screen1024 = At(0, 0, 1024, 768);
+    const PlaceRect screen1280 = At(0, 0, 1280, 1024);
+    const struct {
+        const char* why;
+        PlaceRect opener;
+        PlaceRect opened;
+        PlaceRect area;
+        bool mayMove;
+        RoomBeside expected;
+    } cases[] = {
+        {"room on its right: it stays, the window on its right", Moved(kControl, 100, 80), kStatus, screen1280, true,
+         {Moved(kControl, 100, 80), Moved(kStatus, 478, 80)}},
+        {"room on its left only: it stays, the window on its left", Moved(kControl, 902, 100), kStatus, screen1280,
+         true, {Moved(kControl, 902, 100), Moved(kStatus, 171, 100)}},
+        {"centred on 1280: the shorter way, here to the right", Moved(kControl, 452, 369), kStatus, screen1280, true,
+         {Moved(kControl, 731, 369), Moved(kStatus, 0, 369)}},
+        {"the recorder on 1280 from a third in: the shorter way, to the left", Moved(kControl, 300, 100), kRecorder,
+         screen1280, true, {Moved(kControl, 6, 100), Moved(kRecorder, 384, 100)}},
+        {"1024 x 768: nowhere is there room, to the right edge, the window on its left", Moved(kControl, 323, 221),
+         kStatus, screen1024, true, {Moved(kControl, 646, 221), Moved(kStatus, -85, 221)}},
+        {"800 x 600 alike", Moved(kControl, 211, 137), kRecorder, screen800, true,
+         {Moved(kControl, 422, 137), Moved(kRecorder, -474, 137)}},
+        {"at the right edge already: it stays", Moved(kControl, 646, 221), kRecorder, screen1024, true,
+         {Moved(kControl, 646, 221), Moved(kRecorder, -250, 221)}},
+        {"it moved once already: it stays, the window on the side with more room", Moved(kControl, 300, 221), kStatus,
+         screen1024, false, {Moved(kControl, 300, 221), Moved(kStatus, 678, 221)}},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.why);
+        const RoomBeside room = MakeRoomBeside(entry.opener, entry.opened, entry.area, entry.mayMove);
+        EXPECT_EQ(room.opener, entry.expected.opener) << Text(room.opener);
+        EXPECT_EQ(room.wanted, entry.expected.wanted) << Text(room.wanted);
+    }
+}

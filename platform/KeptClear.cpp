@@ -1,0 +1,102 @@
+#include "platform/KeptClear.h"
+
+#include "platform/ClearPlacement.h"
+#include "platform/KeptControls.h"
+#include "platform/WorkArea.h"
+
+#include <wx/toplevel.h>
+#include <wx/weakref.h>
+#include <wx/window.h>
+
+namespace {
+
+PlaceRect ToPlace(const wxRect& rect)
+{
+    return {rect.x, rect.y, rect.x + rect.width, rect.y + rect.height};
+}
+
+PlaceRect Centred(const wxSize& size, const wxRect& over)
+{
+    const int left = over.x + (over.width - size.x) / 2;
+    const int top = over.y + (over.height - size.y) / 2;
+    return {left, top, left + size.x, top + size.y};
+}
+
+// A window other than `opened` that the holder opened is up: moved, the
+// holder would go under it.
+bool OtherOpenedShown(const wxWindow* holder, const wxWindow* opened)
+{
+    for (const wxWindow* child : holder->GetChildren())
+        if (child != opened && child->IsTopLevel() && child->IsShown())
+            return true;
+    return false;
+}
+
+} // namespace
+
+void ShowInRoomOf(wxWindow* holder, wxWindow* opened)
+{
+    const wxRect frame = FrameRectOf(holder);
+    const RoomBeside room = MakeRoomBeside(ToPlace(frame), ToPlace(FrameRectOf(opened)), ToPlace(WorkAreaOf(holder)),
+                                           MayStillMove(holder) && !OtherOpenedShown(holder, opened));
+    if (room.opener != ToPlace(frame)) {
+        holder->Move(room.opener.left, room.opener.top);
+        MarkMoved(holder);
+    }
+    // The side chosen holds while the frame is drawn; the window's size, and
+    // so the place it needs, may change meanwhile.
+    const bool onRight = room.wanted.left >= room.opener.right;
+    const auto place = [opened, onRight, by = wxWeakRef<wxWindow>(holder)] {
+        if (!by)
+            return;
+        const wxRect beside = FrameRectOf(by.get());
+        const wxSize size = FrameRectOf(opened).GetSize();
+        const int left = onRight ? beside.GetRight() + 1 : beside.x - size.x;
+        const PlaceRect wanted{left, beside.y, left + size.x, beside.y + size.y};
+        PutFrame(opened, PlaceClear(wanted, ToPlace(WorkAreaOf(by.get())), KeptRectsFor(opened),
+                                    LeastFrameSize(opened)));
+    };
+    if (!opened->IsShown())
+        place();
+    opened->Show();
+    PlaceAsFramed(opened, place);
+}
+
+void OpenClearOfKeptControls(wxWindow* dialog)
+{
+    PlaceAsFramed(dialog, [dialog] {
+        const KeptRects kept = KeptRectsFor(dialog);
+        if (kept.windows.empty())
+            return;
+        wxWindow* parent = dialog->GetParent() ? wxGetTopLevelParent(dialog->GetParent()) : nullptr;
+        const wxRect area = WorkAreaOf(parent ? parent : dialog);
+        const wxRect over = parent ? FrameRectOf(parent) : area;
+        const PlaceRect wanted = Centred(FrameRectOf(dialog).GetSize(), over);
+        PutFrame(dialog, PlaceClear(wanted, ToPlace(area), kept, LeastFrameSize(dialog)));
+    });
+}
+
+void ResizeClearOfKept(wxWindow* window, const wxSize& size)
+{
+    if (KeepsControlsUncovered(window) || !window->IsShown()) {
+        window->SetSize(size);
+        return;
+    }
+    const wxRect frame = FrameRectOf(window);
+    const wxSize grown = size + frame.GetSize() - window->GetSize();
+    const PlaceRect wanted{frame.x, frame.y, frame.x + grown.x, frame.y + grown.y};
+    PutFrame(window, PlaceClear(wanted, ToPlace(WorkAreaOf(window)), KeptRectsFor(window), {grown.x, grown.y}));
+}
+
+void CentreInWorkArea(wxWindow* window, wxWindow* over)
+{
+    // Its content at the size it was made with; the frame around it is
+    // measured anew each time, as drawn once it is.
+    const wxSize client = window->GetClientSize();
+    PlaceAsFramed(window, [window, client, from = wxWeakRef<wxWindow>(over)] {
+        const wxRect area = WorkAreaOf(from ? from.get() : window);
+        const wxSize frame = client + FrameRectOf(window).GetSize() - window->GetClientSize();
+        const PlaceSize least = LeastFrameSize(window);
+        PutFrame(window, PlaceClear(Centred(frame, area), ToPlace(area), KeptRectsFor(window), least));
+    });
+}
