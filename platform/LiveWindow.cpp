@@ -1,6 +1,7 @@
 #include "platform/LiveWindow.h"
 
 #include "platform/BoxOwnerCloseBox.h"
+#include "platform/HiddenWindow.h"
 
 #include <gtk/gtk.h>
 #include <wx/window.h>
@@ -8,6 +9,9 @@
 void AdoptLiveWindow(wxWindow* window)
 {
     CloseBoxWorksUnderBoxes(window);
+    // Closed at once after it was shown (a sibling's Cancel as it comes
+    // up), it stays closed when the display's map notice comes late.
+    StayHiddenAfterLateMap(window);
     // The toolkit's modal grab holds the windows of the grabbing dialog's
     // window group. A group of its own keeps it to this window and the
     // boxes and dialogs that stand over it (a window made transient for
