@@ -20,10 +20,8 @@
 #include "platform/ModalChildren.h"
 #include "platform/PopupMenuDismiss.h"
 #include "platform/WindowClose.h"
-#include "platform/WindowPlacement.h"
 #include "platform/ResourceModule.h"
 #include "platform/ScrollBars.h"
-#include "platform/WorkArea.h"
 #include "platform/WxMessageBox.h"
 #include "session/DriveSession.h"
 #include "view/ExportFormatDlg.h"
@@ -31,7 +29,6 @@
 #include <wx/app.h>
 #include <wx/dcbuffer.h>
 #include <wx/dcclient.h>
-#include <wx/display.h>
 #include <wx/dcmemory.h>
 #include <wx/image.h>
 #include <wx/menu.h>
@@ -169,7 +166,9 @@ CGraphDlg::CGraphDlg(wxWindow* parent, CDriveSession& session, std::vector<int> 
     // Wide enough for the band's names where the screen has the room.
     if (GetClientSize().x < m_pBand->GetMinSize().x)
         SetClientSize(m_pBand->GetMinSize().x, GetClientSize().y);
-    PlaceInsideWorkArea(parent);
+    // Where the window manager would put it, then inside the work area, by
+    // its frame as drawn.
+    CentreInWorkArea(this, parent);
 
     m_pChart->m_onRightDown = [this](const wxPoint& screen) { ShowPopupMenu(screen); };
     // Tab reaches the chart (its cursor moves with the arrow keys) and the
@@ -222,13 +221,6 @@ void CGraphDlg::UpdateMinSize()
     wxSize size = GetSize();
     if (size.x < least.x || size.y < least.y)
         ResizeClearOfKept(this, wxSize(std::max(size.x, least.x), std::max(size.y, least.y)));
-}
-
-void CGraphDlg::PlaceInsideWorkArea(wxWindow* parent)
-{
-    // Where the window manager would put it, then inside the work area, by
-    // its frame as drawn.
-    CentreInWorkArea(this, parent);
 }
 
 void CGraphDlg::CreateToolBarAndMenus()

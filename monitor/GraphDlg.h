@@ -96,7 +96,6 @@ private:
     void CreateToolBarAndMenus();
     // The window never gets so small that the chart's texts meet.
     void UpdateMinSize();
-    void PlaceInsideWorkArea(wxWindow* parent);
     void LoadChannelSettings();
     void StoreChannelSettings();
     int ModelCodeOf(int station) const;

@@ -60,7 +60,7 @@ bool Place(ChooserPlacing& placing, bool settled = false)
     const PlaceSize leastFrame{least.width + placing.frameWidth, least.height + placing.frameHeight};
     const PlaceRect wanted{over.x, over.y, over.x + std::max(over.width, leastFrame.width),
                            over.y + std::max(over.height, leastFrame.height)};
-    const PlaceRect placed = PlaceClear(wanted, {area.x, area.y, area.GetRight() + 1, area.GetBottom() + 1},
+    const PlaceRect placed = PlaceClear(wanted, PlaceRectOf(area),
                                         KeptRectsFor(nullptr), leastFrame);
     const int width = placed.Width() - placing.frameWidth;
     const int height = placed.Height() - placing.frameHeight;

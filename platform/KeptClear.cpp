@@ -10,11 +10,6 @@
 
 namespace {
 
-PlaceRect ToPlace(const wxRect& rect)
-{
-    return {rect.x, rect.y, rect.x + rect.width, rect.y + rect.height};
-}
-
 PlaceRect Centred(const wxSize& size, const wxRect& over)
 {
     const int left = over.x + (over.width - size.x) / 2;
@@ -37,9 +32,9 @@ bool OtherOpenedShown(const wxWindow* holder, const wxWindow* opened)
 void ShowInRoomOf(wxWindow* holder, wxWindow* opened)
 {
     const wxRect frame = FrameRectOf(holder);
-    const RoomBeside room = MakeRoomBeside(ToPlace(frame), ToPlace(FrameRectOf(opened)), ToPlace(WorkAreaOf(holder)),
+    const RoomBeside room = MakeRoomBeside(PlaceRectOf(frame), PlaceRectOf(FrameRectOf(opened)), PlaceRectOf(WorkAreaOf(holder)),
                                            MayStillMove(holder) && !OtherOpenedShown(holder, opened));
-    if (room.opener != ToPlace(frame)) {
+    if (room.opener != PlaceRectOf(frame)) {
         holder->Move(room.opener.left, room.opener.top);
         MarkMoved(holder);
     }
@@ -53,7 +48,7 @@ void ShowInRoomOf(wxWindow* holder, wxWindow* opened)
         const wxSize size = FrameRectOf(opened).GetSize();
         const int left = onRight ? beside.GetRight() + 1 : beside.x - size.x;
         const PlaceRect wanted{left, beside.y, left + size.x, beside.y + size.y};
-        PutFrame(opened, PlaceClear(wanted, ToPlace(WorkAreaOf(by.get())), KeptRectsFor(opened),
+        PutFrame(opened, PlaceClear(wanted, PlaceRectOf(WorkAreaOf(by.get())), KeptRectsFor(opened),
                                     LeastFrameSize(opened)));
     };
     if (!opened->IsShown())
@@ -72,7 +67,7 @@ void OpenClearOfKeptControls(wxWindow* dialog)
         const wxRect area = WorkAreaOf(parent ? parent : dialog);
         const wxRect over = parent ? FrameRectOf(parent) : area;
         const PlaceRect wanted = Centred(FrameRectOf(dialog).GetSize(), over);
-        PutFrame(dialog, PlaceClear(wanted, ToPlace(area), kept, LeastFrameSize(dialog)));
+        PutFrame(dialog, PlaceClear(wanted, PlaceRectOf(area), kept, LeastFrameSize(dialog)));
     });
 }
 
@@ -85,7 +80,7 @@ void ResizeClearOfKept(wxWindow* window, const wxSize& size)
     const wxRect frame = FrameRectOf(window);
     const wxSize grown = size + frame.GetSize() - window->GetSize();
     const PlaceRect wanted{frame.x, frame.y, frame.x + grown.x, frame.y + grown.y};
-    PutFrame(window, PlaceClear(wanted, ToPlace(WorkAreaOf(window)), KeptRectsFor(window), {grown.x, grown.y}));
+    PutFrame(window, PlaceClear(wanted, PlaceRectOf(WorkAreaOf(window)), KeptRectsFor(window), {grown.x, grown.y}));
 }
 
 void CentreInWorkArea(wxWindow* window, wxWindow* over)
@@ -97,6 +92,6 @@ void CentreInWorkArea(wxWindow* window, wxWindow* over)
         const wxRect area = WorkAreaOf(from ? from.get() : window);
         const wxSize frame = client + FrameRectOf(window).GetSize() - window->GetClientSize();
         const PlaceSize least = LeastFrameSize(window);
-        PutFrame(window, PlaceClear(Centred(frame, area), ToPlace(area), KeptRectsFor(window), least));
+        PutFrame(window, PlaceClear(Centred(frame, area), PlaceRectOf(area), KeptRectsFor(window), least));
     });
 }

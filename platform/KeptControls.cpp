@@ -39,11 +39,6 @@ Holder* HolderOf(const wxWindow* window)
     return nullptr;
 }
 
-PlaceRect ToPlace(const wxRect& rect)
-{
-    return {rect.x, rect.y, rect.x + rect.width, rect.y + rect.height};
-}
-
 // The rectangle around the holder's controls, its frame where the program
 // last put it: the window manager may not have moved it there yet, and the
 // controls are measured where they stand now, against the frame as it is
@@ -53,7 +48,7 @@ PlaceRect ControlsRect(const Holder& holder, const wxRect& frame)
     GtkWidget* widget = holder.window->GetHandle();
     GdkWindow* shown = widget && gtk_widget_get_mapped(widget) ? gtk_widget_get_window(widget) : nullptr;
     if (!shown)
-        return ToPlace(frame);
+        return PlaceRectOf(frame);
     GdkRectangle now{};
     gdk_window_get_frame_extents(shown, &now);
     wxRect around;
@@ -61,9 +56,9 @@ PlaceRect ControlsRect(const Holder& holder, const wxRect& frame)
         if (control && control->IsShown())
             around = around.IsEmpty() ? control->GetScreenRect() : around.Union(control->GetScreenRect());
     if (around.IsEmpty())
-        return ToPlace(frame);
+        return PlaceRectOf(frame);
     around.Offset(frame.x - now.x, frame.y - now.y);
-    return ToPlace(around);
+    return PlaceRectOf(around);
 }
 
 } // namespace
@@ -93,7 +88,7 @@ KeptRects KeptRectsFor(const wxWindow* placed)
         if (holder.window.get() == placed || !holder.window->IsShown() || holder.window->IsBeingDeleted())
             continue;
         const wxRect frame = FrameRectOf(holder.window.get());
-        kept.windows.push_back(ToPlace(frame));
+        kept.windows.push_back(PlaceRectOf(frame));
         kept.controls.push_back(ControlsRect(holder, frame));
     }
     return kept;

@@ -29,17 +29,17 @@ void MoveInsideWorkArea(wxWindow* window, const wxPoint& position, int decoratio
     const wxSize size = window->GetSize();
     const PlaceRect fitted = FitRectInside(
         {position.x, position.y, position.x + size.x, position.y + size.y + decorations},
-        {area.GetLeft(), area.GetTop(), area.GetLeft() + area.GetWidth(), area.GetTop() + area.GetHeight()},
+        PlaceRectOf(area),
         size.x, size.y + decorations);
     window->Move(fitted.left, fitted.top);
 }
 
-namespace {
-
-PlaceRect ToPlace(const wxRect& rect)
+PlaceRect PlaceRectOf(const wxRect& rect)
 {
     return {rect.x, rect.y, rect.x + rect.width, rect.y + rect.height};
 }
+
+namespace {
 
 // What this unit keeps of a top-level window: what its frame adds to its
 // content as last drawn (the window manager's frame, a menu bar, a
@@ -273,7 +273,7 @@ void PlaceBeside(wxWindow* opener, wxWindow* opened, PairSide whole)
     const wxRect left = FrameRectOf(opener);
     const wxRect right = FrameRectOf(opened);
     const PlaceSize least = LeastFrameSize(whole == PairSide::Left ? opened : opener);
-    const PlacePair pair = PlaceSideBySide(ToPlace(left), ToPlace(right), ToPlace(area), whole, least);
+    const PlacePair pair = PlaceSideBySide(PlaceRectOf(left), PlaceRectOf(right), PlaceRectOf(area), whole, least);
     PutFrame(opener, pair.left);
     PutFrame(opened, pair.right);
 }

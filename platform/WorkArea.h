@@ -20,6 +20,9 @@ wxRect WorkAreaOf(const wxWindow* window);
 // has not drawn yet.
 void MoveInsideWorkArea(wxWindow* window, const wxPoint& position, int decorations = 0);
 
+// A screen rectangle as the placement rules take it.
+PlaceRect PlaceRectOf(const wxRect& rect);
+
 // A top-level window's rectangle on the screen with the frame the window
 // manager draws around it: the place last given to it, and the frame's size
 // as the window manager drew it once the window is on the screen.
