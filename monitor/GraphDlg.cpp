@@ -20,6 +20,7 @@
 #include "platform/ModalChildren.h"
 #include "platform/PopupMenuDismiss.h"
 #include "platform/WindowClose.h"
+#include "platform/WindowModal.h"
 #include "platform/ResourceModule.h"
 #include "platform/ScrollBars.h"
 #include "platform/WxMessageBox.h"
@@ -272,8 +273,6 @@ void CGraphDlg::ShowPopupMenu(const wxPoint& screen)
         m_onPopup(*menu);
         return;
     }
-    if (!StillWanted(this))
-        return;
     // The menu's loop runs on the stack: a close meanwhile takes the menu
     // down, and the window goes once it has returned.
     CNestedLoopOf loop(this, [&menu] { DismissPopupMenu(*menu); });
@@ -384,18 +383,24 @@ void CGraphDlg::Set()
 {
     if (!IsConnected())
         return;
-    CGraphSetDlg dialog(this, m_stations, ModelCodeOf(m_recorder.m_nStation));
-    dialog.m_nStationSel = m_nStationSel;
+    auto* dialog = new TWindowModal<CGraphSetDlg>(this, m_stations, ModelCodeOf(m_recorder.m_nStation));
+    dialog->m_nStationSel = m_nStationSel;
     for (int c = 0; c < kGraphChannels; ++c) {
         const GraphChannel& ch = m_recorder.m_Channels[c];
-        dialog.m_strName[c] = ch.name;
-        dialog.m_nSel[c] = m_nGraphSel[c];
-        dialog.m_strMax[c] = ch.maxText;
-        dialog.m_strMin[c] = ch.minText;
+        dialog->m_strName[c] = ch.name;
+        dialog->m_nSel[c] = m_nGraphSel[c];
+        dialog->m_strMax[c] = ch.maxText;
+        dialog->m_strMin[c] = ch.minText;
     }
-    dialog.TransferDataToWindow();
-    if (dialog.ShowModal() != wxID_OK || !StillWanted(this))
-        return;
+    dialog->TransferDataToWindow();
+    dialog->ShowThen([this, dialog](int answer) {
+        if (answer == wxID_OK)
+            TakeChannelChoice(*dialog);
+    });
+}
+
+void CGraphDlg::TakeChannelChoice(const CGraphSetDlg& dialog)
+{
     m_nStationSel = dialog.m_nStationSel;
     if (dialog.m_nStation > 0)
         m_recorder.m_nStation = dialog.m_nStation;
@@ -415,48 +420,54 @@ void CGraphDlg::DimTime()
     if (!IsConnected())
         return;
     int span = 4 * m_recorder.GetMsPerDivision();
-    CSetTimeDlg dialog(this);
-    dialog.m_nMinutes = span / 60000;
-    dialog.m_nSeconds = (span % 60000) / 1000;
-    dialog.TransferDataToWindow();
+    auto* dialog = new TWindowModal<CSetTimeDlg>(this);
+    dialog->m_nMinutes = span / 60000;
+    dialog->m_nSeconds = (span % 60000) / 1000;
+    dialog->TransferDataToWindow();
     m_recorder.m_bSuspended = true;
-    if (dialog.ShowModal() == wxID_OK && StillWanted(this)) {
-        long long ms = (static_cast<long long>(dialog.m_nMinutes) * 60 + dialog.m_nSeconds) * 1000 / 4;
-        m_recorder.SetMsPerDivision(static_cast<int>(std::min<long long>(ms, 1000000000)));
-        m_pChart->Refresh(false);
-    }
-    m_recorder.m_bSuspended = false;
+    dialog->ShowThen([this, dialog](int answer) {
+        if (answer == wxID_OK) {
+            long long ms = (static_cast<long long>(dialog->m_nMinutes) * 60 + dialog->m_nSeconds) * 1000 / 4;
+            m_recorder.SetMsPerDivision(static_cast<int>(std::min<long long>(ms, 1000000000)));
+            m_pChart->Refresh(false);
+        }
+        m_recorder.m_bSuspended = false;
+    });
 }
 
 void CGraphDlg::Export()
 {
     Stop();
-    CExportFormatDlg format(this);
-    format.TransferDataToWindow();
-    if (format.ShowModal() != wxID_OK || !StillWanted(this))
-        return;
-    format.TransferDataFromWindow();
-    bool csv = format.m_nFormat == CExportFormatDlg::kCsv;
-    std::string pattern = csv ? "*.csv" : "*.xlsx";
-    std::string path;
-    if (!ChooseFile(this, FileChoice{true, FilterOf(pattern), LoadResString(IDS_EXPORT_GRAPH_TITLE), {}}, path)
-        || !StillWanted(this))
-        return;
-    if (UpperExtension(path).empty())
-        path += pattern.substr(1);
-    if (csv)
-        ExportGraphCsvFile(m_recorder, path);
-    else
-        ExportGraphWorkbookFile(m_recorder, path);
+    auto* format = new TWindowModal<CExportFormatDlg>(this);
+    format->TransferDataToWindow();
+    format->ShowThen([this, format](int answer) {
+        if (answer != wxID_OK)
+            return;
+        format->TransferDataFromWindow();
+        const bool csv = format->m_nFormat == CExportFormatDlg::kCsv;
+        const std::string pattern = csv ? "*.csv" : "*.xlsx";
+        ChooseFileThen(this, FileChoice{true, FilterOf(pattern), LoadResString(IDS_EXPORT_GRAPH_TITLE), {}}, {},
+                       [this, csv, pattern](const std::string& chosen) {
+                           std::string path = chosen;
+                           if (UpperExtension(path).empty())
+                               path += pattern.substr(1);
+                           if (csv)
+                               ExportGraphCsvFile(m_recorder, path);
+                           else
+                               ExportGraphWorkbookFile(m_recorder, path);
+                       });
+    });
 }
 
 void CGraphDlg::Import()
 {
-    std::string path;
     const std::string filter = "Import File(*.xls;*.xlsx)|*.xls;*.xlsx|Import File(*.csv)|*.csv";
-    if (!ChooseFile(this, FileChoice{false, filter, LoadResString(IDS_IMPORT_GRAPH_TITLE), {}}, path)
-        || !StillWanted(this))
-        return;
+    ChooseFileThen(this, FileChoice{false, filter, LoadResString(IDS_IMPORT_GRAPH_TITLE), {}}, {},
+                   [this](const std::string& path) { ImportFrom(path); });
+}
+
+void CGraphDlg::ImportFrom(const std::string& path)
+{
     std::string extension = UpperExtension(path);
     if (extension == "XLS" || extension == "XLSX") {
         Stop();
@@ -526,13 +537,13 @@ bool CGraphDlg::SavePicture(const std::string& path)
 
 void CGraphDlg::SaveBmp()
 {
-    std::string path;
-    if (!ChooseFile(this, FileChoice{true, "(*.bmp)|*.bmp", LoadResString(IDS_SAVE_PICTURE_TITLE), {}}, path)
-        || !StillWanted(this))
-        return;
-    if (UpperExtension(path).empty())
-        path += ".bmp";
-    SavePicture(path);
+    ChooseFileThen(this, FileChoice{true, "(*.bmp)|*.bmp", LoadResString(IDS_SAVE_PICTURE_TITLE), {}}, {},
+                   [this](const std::string& chosen) {
+                       std::string path = chosen;
+                       if (UpperExtension(path).empty())
+                           path += ".bmp";
+                       SavePicture(path);
+                   });
 }
 
 void CGraphDlg::RefreshBandIfChanged()
@@ -583,17 +594,13 @@ void CGraphDlg::OnReading(const GraphReading& reading, unsigned long long run)
     // A reading of a run that was stopped, or restarted, meanwhile.
     if (run != m_recorder.StoreGeneration() || !m_recorder.IsSampling())
         return;
-    // A failed read shows its message here, in a box of this window whose
-    // nested loop may see the window closed, even destroyed (its control
-    // window's Cancel): the box ends with it, and nothing of it is touched.
-    const wxWeakRef<CGraphDlg> alive(this);
+    // A failed read shows its message in a box of this window, which does
+    // not wait: the timers stop at once.
     GraphTick tick = GraphTick::Idle;
     {
         CMessageBoxOwner boxes(this);
         tick = m_recorder.TakeReading(reading);
     }
-    if (!alive)
-        return;
     if (tick == GraphTick::Stopped || tick == GraphTick::Idle)
         m_sampleTimer.Stop();
     if (tick == GraphTick::Sampled)

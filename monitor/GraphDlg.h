@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+class CGraphSetDlg;
+
 class CGraphCtrl;
 class CD390DocData;
 class CDriveSession;
@@ -93,6 +95,9 @@ public:
     static std::vector<std::string> BandParts(const CGraphRecorder& recorder);
 
 private:
+    // What Set's OK and Import's chosen file do once they are answered.
+    void TakeChannelChoice(const CGraphSetDlg& dialog);
+    void ImportFrom(const std::string& path);
     void CreateToolBarAndMenus();
     // The window never gets so small that the chart's texts meet.
     void UpdateMinSize();

@@ -30,9 +30,8 @@ CLiveWorker::~CLiveWorker()
 
 void CLiveWorker::Queue(Work work, Apply apply)
 {
-    // Work of a window that closed after it began (a key's handler that
-    // waited in a box) sends nothing.
-    if (WorkEnded() || (m_window && IsWindowClosed(m_window)))
+    // A window that closed sends nothing more.
+    if (m_window && IsWindowClosed(m_window))
         return;
     m_waiting.push_back({ std::move(work), std::move(apply) });
     if (!m_current)
@@ -75,9 +74,9 @@ void CLiveWorker::OnStepDone()
     if (!m_current)
         return;
     if (!m_currentDropped && m_current->apply) {
-        // The apply may show a message box, stop this worker or queue more;
-        // the step counts as current until it has returned, so that a timer
-        // tick meanwhile starts nothing.
+        // The apply may show a message box (which does not wait), stop this
+        // worker or queue more; the step counts as current until it has
+        // returned, so that a tick meanwhile starts nothing.
         const std::shared_ptr<Token> token = m_token;
         const Apply apply = std::move(m_current->apply);
         {

@@ -27,5 +27,13 @@ using FileChooser = std::function<bool(const FileChoice& choice, std::string& pa
 
 bool ChooseFile(wxWindow* parent, const FileChoice& choice, std::string& path);
 
+// The same without waiting, for a live window: the chooser is modal to
+// parent's window alone and this returns at once; chosen(path) runs once a
+// file is chosen (a save dialog first asks whether to replace a file that
+// exists), never on Cancel or when the window closes first. offered is the
+// name a save dialog offers.
+void ChooseFileThen(wxWindow* parent, const FileChoice& choice, const std::string& offered,
+                    std::function<void(const std::string& path)> chosen);
+
 // Replaces the chooser (nullptr: the system's dialogs again) and returns the previous one.
 FileChooser SetFileChooser(FileChooser chooser);

@@ -9,7 +9,6 @@ namespace {
 
 std::mutex g_handlerMutex;
 MessageHandler g_handler;
-std::function<bool()> g_refused;
 BellHandler g_bell;
 
 int FirstButtonAnswer(unsigned type)
@@ -28,14 +27,10 @@ int FirstButtonAnswer(unsigned type)
 int AfxMessageBox(const std::string& text, unsigned type)
 {
     MessageHandler handler;
-    std::function<bool()> refused;
     {
         std::lock_guard lock(g_handlerMutex);
         handler = g_handler;
-        refused = g_refused;
     }
-    if (refused && refused())
-        return EscapeAnswer(type);
     return ShowMessageWith(handler, text, type);
 }
 
@@ -47,12 +42,6 @@ int EscapeAnswer(unsigned type)
     case MB_YESNO: return IDNO;
     default: return IDOK;
     }
-}
-
-void SetMessageRefusal(std::function<bool()> refused)
-{
-    std::lock_guard lock(g_handlerMutex);
-    g_refused = std::move(refused);
 }
 
 int ShowMessageWith(const MessageHandler& handler, const std::string& text, unsigned type)

@@ -38,11 +38,6 @@ int AfxMessageBox(unsigned stringId, unsigned type = MB_OK);
 // would have chosen.
 int EscapeAnswer(unsigned type);
 
-// While refused() says yes, AfxMessageBox shows nothing and returns
-// EscapeAnswer (a box asked for by work of a window that has closed).
-// Whatever handler is installed, also a test's recorder.
-void SetMessageRefusal(std::function<bool()> refused);
-
 // Replaces the handler and returns the previous one. Without a handler the
 // text goes to standard error and the first button's answer is returned.
 MessageHandler SetMessageHandler(MessageHandler handler);

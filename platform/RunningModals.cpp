@@ -1,7 +1,6 @@
 #include "platform/RunningModals.h"
 
 #include "platform/BoxOwnerCloseBox.h"
-#include "platform/WindowClose.h"
 #include "platform/WindowWork.h"
 
 #include <wx/dialog.h>
@@ -22,6 +21,8 @@ struct RunningDialog {
     // What runs in its loop is nobody's work until a handler says whose.
     std::unique_ptr<CWindowWork> nobodys;
 };
+
+int g_windowModalEnter = 0;
 
 std::vector<const CModalEndListener*>& Listeners()
 {
@@ -54,12 +55,13 @@ public:
 private:
     int Enter(wxDialog* dialog) override
     {
-        if (WorkEnded() || IsWindowClosed(dialog->GetParent()))
-            return wxID_CANCEL;
         // The file chooser enters twice: by its own ShowModal and by the
         // dialog's that one calls.
-        m_running.push_back({ dialog, wxWindow::FindFocus(), std::make_unique<CBoxOwnerCloseBox>(),
-                              std::make_unique<CWindowWork>(nullptr) });
+        if (g_windowModalEnter > 0)
+            m_running.push_back({ dialog, wxWindow::FindFocus(), nullptr, nullptr });
+        else
+            m_running.push_back({ dialog, wxWindow::FindFocus(), std::make_unique<CBoxOwnerCloseBox>(),
+                                  std::make_unique<CWindowWork>(nullptr) });
         return wxID_NONE;
     }
     void Exit(wxDialog* dialog) override
@@ -106,6 +108,16 @@ std::vector<wxDialog*> RunningModalDialogs()
 bool AnyModalDialogRunning()
 {
     return !g_running.Dialogs().empty();
+}
+
+CWindowModalEnter::CWindowModalEnter()
+{
+    ++g_windowModalEnter;
+}
+
+CWindowModalEnter::~CWindowModalEnter()
+{
+    --g_windowModalEnter;
 }
 
 CModalEndListener::CModalEndListener(std::function<void(wxDialog*, wxWindow*)> ended)

@@ -16,10 +16,20 @@ std::vector<wxDialog*> RunningModalDialogs();
 
 bool AnyModalDialogRunning();
 
-// A dialog asked for by work of a closed window (WindowClose.h) is not shown:
-// its ShowModal answers wxID_CANCEL at once. Keeps that refusal before every
-// other hook registered since, which would otherwise answer it first.
+// Keeps the list's hook before every other hook registered since, which
+// would otherwise answer a dialog before it is listed.
 void PutModalHookFirst();
+
+// While one lives, a dialog entering is shown modal to its window alone,
+// without a loop of its own (WindowModal.h): it is listed, but nothing that
+// runs while it is up is the work of the loop it would have run.
+class CWindowModalEnter {
+public:
+    CWindowModalEnter();
+    ~CWindowModalEnter();
+    CWindowModalEnter(const CWindowModalEnter&) = delete;
+    CWindowModalEnter& operator=(const CWindowModalEnter&) = delete;
+};
 
 // While one lives, ended(dialog, focus) is called after each listed dialog's
 // Exit, with the control that had the focus when it was shown (null when

@@ -1,9 +1,9 @@
 #include "platform/WindowClose.h"
 
 #include "platform/BoxOwnerCloseBox.h"
-#include "platform/MessageBox.h"
 #include "platform/ModalChildren.h"
 #include "platform/RunningModals.h"
+#include "platform/WindowModal.h"
 #include "platform/WindowWork.h"
 
 #include <gtk/gtk.h>
@@ -158,12 +158,12 @@ void CloseWindow(wxWindow* window, CloseKind kind)
     if (!window || window->IsBeingDeleted())
         return;
     SetWorkEndedListener(LookAgainSoon);
-    // A hook that a test or another part added since must not answer a
-    // dialog of ended work before the rule refuses it.
-    PutModalHookFirst();
+    // Its boxes and dialogs first, unanswered: hidden with their window, a
+    // dialog would answer Cancel.
+    DropWindowModalsOver([window](const wxWindow* over) { return IsWithin(over, window); });
     const std::vector<wxWindow*> family = FamilyOf(window);
     const std::vector<const wxWindow*> members(family.begin(), family.end());
-    // Off the screen at once, polling stopped; a box goes with its owner.
+    // Off the screen at once, polling stopped.
     const std::vector<wxDialog*> running = RunningModalDialogs();
     for (wxWindow* member : family)
         if (std::find(running.begin(), running.end(), member) == running.end() && member->IsShown())
@@ -172,7 +172,6 @@ void CloseWindow(wxWindow* window, CloseKind kind)
     // again when it is next shown.
     for (wxWindow* member : family)
         Mark(member, member == window ? kind : CloseKind::ForGood);
-    EndWorkOf([&members](const wxWindow* working) { return InFamily(members, working); });
     EndLoopsOf(members);
     if (kind == CloseKind::ForGood) {
         DeleteOnceWorkEnded(window);
@@ -199,23 +198,6 @@ bool IsWindowClosed(const wxWindow* window)
         return true;
     }
     return false;
-}
-
-bool WorkEnded()
-{
-    return CurrentWorkEnded() || IsWindowClosed(CurrentWorkWindow());
-}
-
-bool StillWanted(const wxWindow* window)
-{
-    return window && !WorkEnded() && window->IsShown() && !window->IsBeingDeleted()
-        && !(wxTheApp && wxTheApp->IsScheduledForDestruction(const_cast<wxWindow*>(window)))
-        && !IsWindowClosed(window);
-}
-
-void RefuseBoxesOfEndedWork()
-{
-    SetMessageRefusal([] { return wxIsMainThread() && WorkEnded(); });
 }
 
 CWindowHeld::CWindowHeld(wxWindow* window)

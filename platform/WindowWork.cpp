@@ -12,7 +12,6 @@ struct WorkEntry {
     unsigned long long id = 0;
     // Compared only, never called: the window may be on its way out.
     const wxWindow* window = nullptr;
-    bool ended = false;
     bool ownsItsBoxes = false;
 };
 
@@ -44,7 +43,7 @@ CWindowWork::CWindowWork(wxWindow* window, bool ownsItsBoxes)
 {
     static unsigned long long lastId = 0;
     m_id = ++lastId;
-    Stack().push_back({ m_id, TopLevelOf(window), false, ownsItsBoxes && window });
+    Stack().push_back({ m_id, TopLevelOf(window), ownsItsBoxes && window });
 }
 
 CWindowWork::~CWindowWork()
@@ -73,25 +72,12 @@ bool CurrentWorkOwnsItsBoxes()
     return !stack.empty() && stack.back().ownsItsBoxes;
 }
 
-bool CurrentWorkEnded()
-{
-    const std::vector<WorkEntry>& stack = Stack();
-    return !stack.empty() && stack.back().ended;
-}
-
 bool AnyWorkOnStack(const std::function<bool(const wxWindow*)>& belongs)
 {
     for (const WorkEntry& entry : Stack())
         if (entry.window && belongs(entry.window))
             return true;
     return false;
-}
-
-void EndWorkOf(const std::function<bool(const wxWindow*)>& belongs)
-{
-    for (WorkEntry& entry : Stack())
-        if (entry.window && belongs(entry.window))
-            entry.ended = true;
 }
 
 void SetWorkEndedListener(std::function<void()> listener)

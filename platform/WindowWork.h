@@ -6,12 +6,10 @@
 // dialog, a menu, a wait) starts nobody's work: what runs in it belongs to
 // whichever window it is handed to.
 //
-// The stack of these scopes is what tells, for a window that closed, whether
-// code of it is still under way: a handler waiting in a box keeps its scope
-// on the stack until the box has returned and the handler with it. A window
-// is deleted only when none of its work is on the stack, and work of a window
-// that closed after it began is over: it shows no box or dialog and sends
-// nothing (see WindowClose.h).
+// The stack of these scopes tells whose boxes are shown (WxMessageBox.h), and,
+// for a window that closed, whether a handler of it is still under way below
+// a nested loop (a popup menu's): the window is deleted only when none of its
+// work is on the stack (see WindowClose.h).
 
 #include <functional>
 
@@ -38,17 +36,9 @@ wxWindow* CurrentWorkWindow();
 // Whether the work that runs now said its boxes are its window's.
 bool CurrentWorkOwnsItsBoxes();
 
-// Whether the work that runs now belongs to a window that was closed after
-// it began.
-bool CurrentWorkEnded();
-
 // Whether work of a window that belongs(window) says yes to is on the stack,
 // waiting or running.
 bool AnyWorkOnStack(const std::function<bool(const wxWindow*)>& belongs);
-
-// Marks the work on the stack of every window that belongs(window) says yes
-// to as over: it goes on to its end, but shows nothing and sends nothing.
-void EndWorkOf(const std::function<bool(const wxWindow*)>& belongs);
 
 // Called each time a scope of somebody's work closes: whoever waits for a
 // window's work to end looks again.

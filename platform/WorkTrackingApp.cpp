@@ -1,14 +1,8 @@
 #include "platform/WorkTrackingApp.h"
 
-#include "platform/WindowClose.h"
 #include "platform/WindowWork.h"
 
 #include <wx/window.h>
-
-CWorkTrackingApp::CWorkTrackingApp()
-{
-    RefuseBoxesOfEndedWork();
-}
 
 void CWorkTrackingApp::CallEventHandler(wxEvtHandler* handler, wxEventFunctor& functor, wxEvent& event) const
 {

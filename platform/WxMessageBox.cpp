@@ -3,6 +3,7 @@
 #include "platform/BoxOwnerCloseBox.h"
 #include "platform/FocusReturn.h"
 #include "platform/MessageBox.h"
+#include "platform/WindowModal.h"
 
 #include <gtk/gtk.h>
 #include <wx/app.h>
@@ -153,6 +154,13 @@ int ShowWxMessage(const std::string& text, unsigned type)
         owner = UsableWorkOwner(owner);
         if (!owner)
             return EscapeAnswer(type); // its window closed: the message went with it
+        // A live window's message holds that window alone and does not wait:
+        // the work that raised it goes on, and a box of another window can be
+        // answered first (a nested loop would keep this one up until then).
+        if ((type & MB_TYPEMASK) == MB_OK && CloseBoxWorksUnderBoxesFor(owner)) {
+            ShowBoxModalTo(owner, text, type);
+            return IDOK;
+        }
     } else {
         owner = BoxOwner();
     }

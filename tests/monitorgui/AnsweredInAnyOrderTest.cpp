@@ -1,0 +1,615 @@
+// Boxes and dialogs of different live windows answered in whatever order a
+// person answers them. A box answered leaves the screen at once and its
+// window takes clicks (STOP, clicked with the pointer, reaches the drive); a
+// dialog's answer is taken at its OK and the last answer stands; a closed
+// window never comes back. Each road is a script of steps run from a timer
+// while the windows' loops run, the boxes and dialogs real.
+
+#include "monitor/GraphCtrl.h"
+#include "monitor/GraphDlg.h"
+#include "monitor/GraphExchange.h"
+#include "monitor/GraphSetDlg.h"
+#include "monitor/MonitorControlDlg.h"
+#include "monitor/MonitorStatusDlg.h"
+#include "monitor/SetTimeDlg.h"
+#include "platform/FileChooser.h"
+#include "platform/MessageBox.h"
+#include "platform/WindowModal.h"
+#include "platform/Workbook.h"
+#include "platform/WxMessageBox.h"
+#include "res/StringIds.h"
+#include "tests/common/DesktopInput.h"
+#include "tests/common/GuiTestSupport.h"
+#include "tests/common/PointerInput.h"
+#include "tests/common/TestPaths.h"
+#include "tests/monitorgui/LiveWindowFixture.h"
+#include "tests/monitorgui/LiveWindowInput.h"
+#include "view/ExportFormatDlg.h"
+
+#include <gtk/gtk.h>
+#include <wx/display.h>
+#include <wx/filedlg.h>
+#include <wx/frame.h>
+#include <wx/textctrl.h>
+#include <wx/weakref.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+// What one road's steps see and touch.
+struct Scene {
+    CSimulatedDrive* drive = nullptr;
+    wxFrame* mainWindow = nullptr;
+    wxWeakRef<wxWindow> status, control, graph, oldGraph;
+    wxEvtHandler posts;
+    bool mainBoxReturned = false;
+    std::size_t mark = 0;
+    long now = 0, since = 0;
+};
+
+struct Step {
+    const char* what;
+    std::function<void(Scene&)> act;
+    std::function<bool(Scene&)> until;
+    long withinMs = 5000;
+};
+
+struct Road {
+    const char* name;
+    // Opens the window run modal to the main window.
+    std::function<wxWindow*(CDriveSession&, CD390DocData&, Scene&)> open;
+    std::vector<Step> steps;
+};
+
+// The toolkit's message boxes up now with text (any text when empty), over
+// over (any window when null).
+std::vector<GtkWindow*> BoxesUp(const std::string& text, wxWindow* over = nullptr)
+{
+    std::vector<GtkWindow*> found;
+    for (GtkWindow* box : ShownMessageBoxes()) {
+        if (!text.empty() && BoxText(box) != text)
+            continue;
+        if (over && gtk_window_get_transient_for(box) != GTK_WINDOW(wxGetTopLevelParent(over)->GetHandle()))
+            continue;
+        found.push_back(box);
+    }
+    return found;
+}
+
+bool BoxUp(const std::string& text, wxWindow* over = nullptr)
+{
+    return !BoxesUp(text, over).empty();
+}
+
+void Answer(GtkWindow* box, int response = GTK_RESPONSE_OK)
+{
+    gtk_dialog_response(GTK_DIALOG(box), response);
+}
+
+// The dialog of type Dialog shown over the recorder now, if any.
+template <class Dialog>
+Dialog* DialogUp()
+{
+    for (const WindowModalUp& up : WindowModalsUp())
+        if (auto* dialog = dynamic_cast<Dialog*>(up.dialog); dialog && dialog->IsShown())
+            return dialog;
+    return nullptr;
+}
+
+void PressOk(wxDialog* dialog)
+{
+    wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+    ok.SetEventObject(dialog->FindWindow(wxID_OK));
+    dialog->ProcessWindowEvent(ok);
+}
+
+void EndEveryDialog()
+{
+    for (const WindowModalUp& up : WindowModalsUp())
+        if (up.dialog && up.dialog->IsModal())
+            up.dialog->EndModal(wxID_CANCEL);
+}
+
+// A click of the pointer on a control, as a person makes it.
+void ClickWithThePointer(wxWindow* control)
+{
+    const wxPoint at = control->GetScreenRect().GetPosition() + wxPoint(control->GetSize().x / 2, control->GetSize().y / 2);
+    Display* display = GDK_DISPLAY_XDISPLAY(gdk_display_get_default());
+    XTestFakeMotionEvent(display, -1, at.x, at.y, CurrentTime);
+    XTestFakeButtonEvent(display, 1, True, CurrentTime);
+    XTestFakeButtonEvent(display, 1, False, CurrentTime);
+    XFlush(display);
+}
+
+bool StopReachedTheDrive(Scene& scene)
+{
+    for (const SimFrame& frame : scene.drive->GetFramesFrom(scene.mark)) {
+        const Bytes& r = frame.request;
+        if (r.size() >= 6 && r[1] == 0x06 && r[2] == 0x25 && r[3] == 0x01 && (r[5] & 0x01) == 0)
+            return true;
+    }
+    return false;
+}
+
+bool RecorderSampled(Scene& scene)
+{
+    for (const SimFrame& frame : scene.drive->GetFramesFrom(scene.mark))
+        if (frame.request.size() >= 4 && frame.request[1] == 0x03 && frame.request[2] == 0x25 && frame.request[3] == 0x23)
+            return true;
+    return false;
+}
+
+CMonitorControlDlg* Control(Scene& scene)
+{
+    return static_cast<CMonitorControlDlg*>(scene.control.get());
+}
+
+CGraphDlg* Graph(Scene& scene)
+{
+    return static_cast<CGraphDlg*>(scene.graph.get());
+}
+
+// Out of each other's way: the control window bottom right, the recorder
+// and whatever stands over it top left (where they place themselves is
+// another test's matter; what holds the control window is asked here).
+void MoveApart(Scene& scene)
+{
+    const wxRect screen = wxDisplay(0u).GetClientArea();
+    if (wxWindow* control = scene.control.get())
+        control->Move(screen.GetRight() - control->GetSize().x, screen.GetBottom() - control->GetSize().y);
+    if (scene.graph)
+        scene.graph->Move(screen.GetPosition());
+    if (scene.status)
+        scene.status->Move(screen.GetPosition() + wxPoint(0, 40));
+    for (const WindowModalUp& up : WindowModalsUp())
+        if (up.widget) {
+            gtk_window_move(GTK_WINDOW(up.widget), screen.x, screen.y);
+            gtk_window_resize(GTK_WINDOW(up.widget), 300, 300);
+        }
+    for (GtkWindow* box : ShownMessageBoxes())
+        gtk_window_move(box, screen.x, screen.y);
+}
+
+// Steps every road shares.
+Step RunAndGraph()
+{
+    return { "the drive runs and the recorder is open",
+        [](Scene& s) {
+            Click(s.control, CMonitorControlDlg::IDC_RUN);
+            Click(s.control, CMonitorControlDlg::IDC_GRAPH);
+            s.graph = Control(s)->GetGraphWindow();
+        },
+        [](Scene& s) {
+            return Control(s)->ShowsLiveValues() && (s.drive->GetRegister(1, 0x2501) & 1) && s.graph
+                && s.graph->IsShown();
+        } };
+}
+
+// STOP clicked once the windows stand apart (a window manager moves them a
+// little later than asked).
+std::vector<Step> ClickStop(const char* what, std::function<bool(Scene&)> alsoHolds = {})
+{
+    return { { "the windows stand apart",
+                 [](Scene& s) {
+                     MoveApart(s);
+                     s.since = s.now;
+                 },
+                 [](Scene& s) { return s.now - s.since > 400; } },
+        { what,
+            [](Scene& s) {
+                s.mark = s.drive->GetFrameCount();
+                ClickWithThePointer(s.control->FindWindow(CMonitorControlDlg::IDC_STOP));
+            },
+            [alsoHolds](Scene& s) { return StopReachedTheDrive(s) && (!alsoHolds || alsoHolds(s)); }, 2000 } };
+}
+
+std::vector<Step> Then(std::vector<Step> steps, const std::vector<Step>& more)
+{
+    steps.insert(steps.end(), more.begin(), more.end());
+    return steps;
+}
+
+Step MainWindowsBox()
+{
+    return { "the main window's box (the link watchdog's) is up",
+        [](Scene& s) {
+            s.posts.CallAfter([&s] {
+                CMessageBoxOwner boxes(s.mainWindow);
+                AfxMessageBox("The station num 2 communcation error!");
+                s.mainBoxReturned = true;
+            });
+        },
+        [](Scene&) { return BoxUp("The station num 2 communcation error!"); } };
+}
+
+Step SetOutOfRange()
+{
+    return { "the control window's range box is up",
+        [](Scene& s) {
+            static_cast<wxTextCtrl*>(s.control->FindWindow(CMonitorControlDlg::IDC_FREQUENCY))->SetValue("70");
+            Click(s.control, CMonitorControlDlg::IDC_SET);
+        },
+        [](Scene& s) { return BoxUp(LoadResString(IDS_SET_RANGE), s.control); } };
+}
+
+Step AnswerBoxOf(const char* what, std::function<std::string()> text, std::function<wxWindow*(Scene&)> over)
+{
+    return { what,
+        [text, over](Scene& s) {
+            for (GtkWindow* box : BoxesUp(text(), over(s)))
+                Answer(box);
+        },
+        [text, over](Scene& s) { return !BoxUp(text(), over(s)); }, 500 };
+}
+
+Step RecorderCommand(const char* what, int command, std::function<bool(Scene&)> up)
+{
+    return { what, [command](Scene& s) { Command(s.graph, command); }, std::move(up) };
+}
+
+template <class Dialog>
+bool Up(Scene&)
+{
+    return DialogUp<Dialog>() != nullptr;
+}
+
+bool ChooserUp(Scene&)
+{
+    auto* chooser = DialogUp<wxFileDialog>();
+    return chooser && chooser->GetHandle() && gtk_widget_get_visible(chooser->GetHandle());
+}
+
+// The recorder's dialogs under which the status monitor is opened.
+struct RecorderDialog {
+    const char* name;
+    std::vector<Step> show;
+};
+
+std::vector<RecorderDialog> RecorderDialogs()
+{
+    auto exportFormat = [] {
+        return RecorderCommand("the export format is up", CGraphDlg::ID_EXPORT, &Up<CExportFormatDlg>);
+    };
+    return {
+        { "Set Time", { RecorderCommand("Set Time is up", CGraphDlg::ID_DIM_TIME, &Up<CSetTimeDlg>) } },
+        { "Parameter Set", { RecorderCommand("Parameter Set is up", CGraphDlg::ID_SET, &Up<CGraphSetDlg>) } },
+        { "the export format", { exportFormat() } },
+        { "the Export chooser",
+            { exportFormat(),
+                { "the Export chooser is up", [](Scene&) { PressOk(DialogUp<CExportFormatDlg>()); }, &ChooserUp } } },
+        { "the Save chooser", { RecorderCommand("the Save chooser is up", CGraphDlg::ID_SAVE_BMP, &ChooserUp) } },
+    };
+}
+
+wxWindow* OpenControl(CDriveSession& state, CD390DocData& project, Scene& scene)
+{
+    auto* control = new CMonitorControlDlg(nullptr, state, 0, &project);
+    scene.control = control;
+    return control;
+}
+
+wxWindow* OpenStatus(CDriveSession& state, CD390DocData& project, Scene& scene)
+{
+    auto* status = new CMonitorStatusDlg(nullptr, state, 0, &project);
+    scene.status = status;
+    return status;
+}
+
+std::string SetRange()
+{
+    return LoadResString(IDS_SET_RANGE);
+}
+
+std::string TimeOut()
+{
+    return LoadResString(IDS_TIMEOUT);
+}
+
+wxWindow* ControlOf(Scene& s)
+{
+    return s.control;
+}
+
+std::vector<Road> Roads(const std::string& workbook)
+{
+    std::vector<Road> roads;
+    // 1. A box of the control window answered while a dialog of the
+    // recorder is up.
+    roads.push_back({ "the control window's range box answered under the recorder's Parameter Set", &OpenControl,
+        Then({ RunAndGraph(), SetOutOfRange(),
+                 RecorderCommand("Parameter Set is up", CGraphDlg::ID_SET, &Up<CGraphSetDlg>),
+                 AnswerBoxOf("the range box leaves the screen", &SetRange, &ControlOf) },
+            ClickStop("STOP reaches the drive while Parameter Set is up", &Up<CGraphSetDlg>)) });
+    roads.push_back({ "the control window's range box answered under the recorder's Import chooser", &OpenControl,
+        Then({ RunAndGraph(), SetOutOfRange(),
+                 RecorderCommand("the Import chooser is up", CGraphDlg::ID_IMPORT, &ChooserUp),
+                 AnswerBoxOf("the range box leaves the screen", &SetRange, &ControlOf) },
+            ClickStop("STOP reaches the drive while the chooser is up", &ChooserUp)) });
+    roads.push_back({ "the control window's TimeOut! answered before the recorder's", &OpenControl,
+        Then({ RunAndGraph(),
+                 { "the control window says TimeOut!", [](Scene& s) { s.drive->SetSilent(1, true); },
+                     [](Scene& s) { return BoxUp(TimeOut(), s.control); } },
+                 { "the recorder says TimeOut! too", [](Scene& s) { Command(s.graph, CGraphDlg::ID_START); },
+                     [](Scene& s) { return BoxUp(TimeOut(), s.graph); } },
+                 { "the drive answers again", [](Scene& s) { s.drive->SetSilent(1, false); }, {} },
+                 AnswerBoxOf("the control window's box leaves the screen", &TimeOut, &ControlOf) },
+            ClickStop("STOP reaches the drive while the recorder's box is up",
+                [](Scene& s) { return BoxUp(TimeOut(), s.graph); })) });
+    // The status monitor opened for the first time while a dialog of the
+    // recorder is up: the control window keeps taking clicks, also after.
+    for (const RecorderDialog& dialog : RecorderDialogs()) {
+        Road road{ dialog.name, &OpenControl, { RunAndGraph() } };
+        road.steps.insert(road.steps.end(), dialog.show.begin(), dialog.show.end());
+        road.steps.push_back({ "Show Status opens the status monitor",
+            [](Scene& s) {
+                Click(s.control, CMonitorControlDlg::IDC_SHOW_STATUS);
+                s.status = Control(s)->GetStatusWindow();
+            },
+            [](Scene& s) { return s.status && s.status->IsShown(); } });
+        road.steps = Then(road.steps, ClickStop("STOP reaches the drive while the recorder's dialog is up",
+                                          [](Scene&) { return !WindowModalsUp().empty(); }));
+        road.steps.push_back({ "the recorder's dialog and the status monitor are closed",
+            [](Scene& s) {
+                EndEveryDialog();
+                Click(s.status, wxID_CANCEL);
+            },
+            [](Scene& s) { return WindowModalsUp().empty() && !(s.status && s.status->IsShown()); } });
+        road.steps = Then(road.steps, ClickStop("STOP reaches the drive afterwards"));
+        roads.push_back(std::move(road));
+    }
+    // A new control window and recorder made while the main window's box is up.
+    roads.push_back({ "Show Control and Graph while the main window's box is up", &OpenStatus,
+        Then({ MainWindowsBox(),
+                 { "Show Control and Graph open their windows",
+                     [](Scene& s) {
+                         Click(s.status, CMonitorStatusDlg::IDC_SHOW_CONTROL);
+                         s.control = static_cast<CMonitorStatusDlg*>(s.status.get())->GetControlWindow();
+                         Click(s.control, CMonitorControlDlg::IDC_GRAPH);
+                         s.graph = Control(s)->GetGraphWindow();
+                     },
+                     [](Scene& s) { return s.control && s.control->IsShown() && s.graph && s.graph->IsShown(); } } },
+            ClickStop("the new control window's STOP reaches the drive", [](Scene& s) {
+                return BoxUp("The station num 2 communcation error!") && !s.mainBoxReturned;
+            })) });
+    // A control window closed under its own range box and shown again.
+    roads.push_back({ "a control window closed under its range box and shown again", &OpenStatus,
+        Then({ MainWindowsBox(),
+            { "Show Control opens the control window",
+                [](Scene& s) {
+                    Click(s.status, CMonitorStatusDlg::IDC_SHOW_CONTROL);
+                    s.control = static_cast<CMonitorStatusDlg*>(s.status.get())->GetControlWindow();
+                },
+                [](Scene& s) { return s.control && s.control->IsShown() && Control(s)->ShowsLiveValues(); } },
+            SetOutOfRange(),
+            { "its close box takes it and its box off the screen",
+                [](Scene& s) { RequestCloseAsTheDesktop(s.control.get()); },
+                [](Scene& s) { return !s.control->IsShown() && !BoxUp(SetRange()); }, 1000 },
+            { "Show Control shows it again",
+                [](Scene& s) {
+                    Click(s.status, CMonitorStatusDlg::IDC_SHOW_CONTROL);
+                    s.control = static_cast<CMonitorStatusDlg*>(s.status.get())->GetControlWindow();
+                },
+                [](Scene& s) { return s.control && s.control->IsShown(); } } },
+            ClickStop("its STOP reaches the drive at once")) });
+    // 2. What is answered in Parameter Set and Set Time shows at once, and
+    // the last answer stands.
+    roads.push_back({ "Parameter Set answered under the main window's box, then again", &OpenControl,
+        { RunAndGraph(), RecorderCommand("Parameter Set is up", CGraphDlg::ID_SET, &Up<CGraphSetDlg>),
+            MainWindowsBox(),
+            { "A, then OK: applied at once",
+                [](Scene&) {
+                    DialogUp<CGraphSetDlg>()->MaxEdit(0)->ChangeValue("20.00");
+                    PressOk(DialogUp<CGraphSetDlg>());
+                },
+                [](Scene& s) { return !DialogUp<CGraphSetDlg>() && Graph(s)->Recorder().m_Channels[0].maxText == "20.00"; },
+                500 },
+            RecorderCommand("Parameter Set shows A", CGraphDlg::ID_SET,
+                [](Scene&) {
+                    auto* set = DialogUp<CGraphSetDlg>();
+                    return set && set->MaxEdit(0)->GetValue() == "20.00";
+                }),
+            { "B, then OK",
+                [](Scene&) {
+                    DialogUp<CGraphSetDlg>()->MaxEdit(0)->ChangeValue("30.00");
+                    PressOk(DialogUp<CGraphSetDlg>());
+                },
+                [](Scene& s) { return Graph(s)->Recorder().m_Channels[0].maxText == "30.00"; }, 500 },
+            { "the main window's box answered: B stands",
+                [](Scene& s) {
+                    for (GtkWindow* box : BoxesUp("The station num 2 communcation error!"))
+                        Answer(box);
+                    s.since = s.now;
+                },
+                [](Scene& s) {
+                    return s.mainBoxReturned && s.now - s.since > 300
+                        && Graph(s)->Recorder().m_Channels[0].maxText == "30.00";
+                } } } });
+    roads.push_back({ "Set Time answered under the main window's box, then again", &OpenControl,
+        { RunAndGraph(), RecorderCommand("Set Time is up", CGraphDlg::ID_DIM_TIME, &Up<CSetTimeDlg>),
+            MainWindowsBox(),
+            { "two minutes, then OK: applied at once",
+                [](Scene&) {
+                    auto* time = DialogUp<CSetTimeDlg>();
+                    time->MinutesEdit()->ChangeValue("2");
+                    time->SecondsEdit()->ChangeValue("0");
+                    PressOk(time);
+                },
+                [](Scene& s) { return !DialogUp<CSetTimeDlg>() && Graph(s)->Recorder().GetMsPerDivision() == 30000; },
+                500 },
+            RecorderCommand("Set Time is up again", CGraphDlg::ID_DIM_TIME, &Up<CSetTimeDlg>),
+            { "one minute, then OK",
+                [](Scene&) {
+                    auto* time = DialogUp<CSetTimeDlg>();
+                    time->MinutesEdit()->ChangeValue("1");
+                    time->SecondsEdit()->ChangeValue("0");
+                    PressOk(time);
+                },
+                [](Scene& s) { return Graph(s)->Recorder().GetMsPerDivision() == 15000; }, 500 },
+            { "the main window's box answered: one minute stands",
+                [](Scene& s) {
+                    for (GtkWindow* box : BoxesUp("The station num 2 communcation error!"))
+                        Answer(box);
+                    s.since = s.now;
+                },
+                [](Scene& s) {
+                    return s.mainBoxReturned && s.now - s.since > 300 && Graph(s)->Recorder().GetMsPerDivision() == 15000;
+                } } } });
+    // 3. A recorder closed under its box or dialog while the main window's
+    // box is up never comes back: Graph opens a new one that works.
+    auto closedRecorder = [](const char* name, std::vector<Step> up) {
+        Road road{ name, &OpenControl, { RunAndGraph() } };
+        road.steps.insert(road.steps.end(), up.begin(), up.end());
+        road.steps.push_back(MainWindowsBox());
+        road.steps.push_back({ "the recorder's close box takes it off the screen",
+            [](Scene& s) {
+                s.oldGraph = s.graph;
+                RequestCloseAsTheDesktop(s.graph.get());
+            },
+            [](Scene& s) { return !(s.oldGraph && s.oldGraph->IsShown()) && WindowModalsUp().empty(); }, 1000 });
+        road.steps.push_back({ "Graph opens a new recorder",
+            [](Scene& s) {
+                Click(s.control, CMonitorControlDlg::IDC_GRAPH);
+                s.graph = Control(s)->GetGraphWindow();
+            },
+            [](Scene& s) { return s.graph && s.graph != s.oldGraph && s.graph->IsShown(); } });
+        road.steps.push_back({ "it samples",
+            [](Scene& s) {
+                s.mark = s.drive->GetFrameCount();
+                Command(s.graph, CGraphDlg::ID_START);
+            },
+            &RecorderSampled });
+        road.steps.push_back(RecorderCommand("its Set opens", CGraphDlg::ID_SET, &Up<CGraphSetDlg>));
+        return road;
+    };
+    roads.push_back(closedRecorder("a recorder closed under Parameter Set",
+        { RecorderCommand("Parameter Set is up", CGraphDlg::ID_SET, &Up<CGraphSetDlg>) }));
+    roads.push_back(closedRecorder("a recorder closed under its first Import box",
+        { { "the first Import box is up",
+            [workbook](Scene& s) {
+                SetFileChooser([workbook](const FileChoice&, std::string& path) {
+                    path = workbook;
+                    return true;
+                });
+                Command(s.graph, CGraphDlg::ID_IMPORT);
+                SetFileChooser(nullptr);
+            },
+            [](Scene& s) { return BoxUp(FormatResString(IDS_IMPORT_LINES_SKIPPED, 1), s.graph); } } }));
+    return roads;
+}
+
+class AnsweredInAnyOrder : public LiveWindowFixture {
+protected:
+    void TearDown() override
+    {
+        SetFileChooser(nullptr);
+        SetMessageHandler(nullptr);
+        SetModalAnswer(nullptr);
+        LiveWindowFixture::TearDown();
+    }
+
+    // A workbook of the recorder's with one sample and one line that is none.
+    std::string WorkbookWithABadLine()
+    {
+        CSystemGraphClock clock;
+        CGraphRecorder recorder(clock);
+        CWorkbook workbook;
+        workbook.m_Sheets.push_back(GraphWorkbookSheet(recorder));
+        WorkbookSheet& sheet = workbook.m_Sheets.back();
+        const int row = sheet.RowCount() + 1;
+        sheet.SetCell(row, 1, "0");
+        for (int c = 2; c <= 5; ++c)
+            sheet.SetCell(row, c, "1");
+        sheet.SetCell(row, 6, "9:05:07.250");
+        sheet.SetCell(row + 1, 1, "not a sample");
+        const std::string path = MakeTempFolder() + "bad.xlsx";
+        std::string error;
+        EXPECT_TRUE(workbook.Save(path, error)) << error;
+        return path;
+    }
+
+    void RunEveryRoad()
+    {
+        if (!PointerInputAvailable())
+            GTEST_SKIP() << "the display has no XTest";
+        InstallWxMessageHandler();
+        SetModalAnswer([](wxDialog*) { return static_cast<int>(wxID_NONE); }); // every dialog shown for real
+        for (const Road& road : Roads(WorkbookWithABadLine()))
+            RunRoad(road);
+    }
+
+    void RunRoad(const Road& road)
+    {
+        SCOPED_TRACE(road.name);
+        m_drive->SetSilent(1, false);
+        m_drive->SetRegister(1, 0x2501, 0);
+        Scene scene;
+        scene.drive = m_drive.get();
+        const wxRect screen = wxDisplay(0u).GetClientArea();
+        scene.mainWindow = new wxFrame(nullptr, wxID_ANY, "main window", screen.GetPosition(), wxSize(300, 200));
+        scene.mainWindow->Show();
+        wxWindow* top = road.open(m_state, m_project, scene);
+        wxWeakRef<wxWindow> alive = top;
+        std::size_t next = 0;
+        bool started = false, finished = false;
+        long startedAt = 0;
+        std::string failed;
+        auto finish = [&] {
+            finished = true;
+            EndEveryDialog();
+            for (GtkWindow* box : ShownMessageBoxes())
+                Answer(box, GTK_RESPONSE_DELETE_EVENT);
+            m_drive->SetSilent(1, false);
+            if (alive)
+                alive->Close();
+        };
+        auto tick = [&](long now) {
+            scene.now = now;
+            if (finished || !alive)
+                return;
+            if (next == road.steps.size()) {
+                finish();
+                return;
+            }
+            const Step& step = road.steps[next];
+            if (!started) {
+                started = true;
+                startedAt = now;
+                if (step.act)
+                    step.act(scene);
+            }
+            if (!step.until || step.until(scene)) {
+                ++next;
+                started = false;
+            } else if (now - startedAt > step.withinMs) {
+                failed = step.what;
+                finish();
+            }
+        };
+        RunModalWithTicks(top, scene.mainWindow, tick, [] {});
+        // What the road left up (the main window's box) ends with it.
+        for (GtkWindow* box : ShownMessageBoxes())
+            Answer(box, GTK_RESPONSE_DELETE_EVENT);
+        PumpUntil([&] { return scene.mainBoxReturned || ShownMessageBoxes().empty(); }, 2000);
+        scene.mainWindow->Destroy();
+        PumpUntil(nullptr, 100);
+        EXPECT_EQ(failed, "") << "this did not come in time";
+        EXPECT_EQ(next, road.steps.size());
+    }
+};
+
+} // namespace
+
+TEST_F(AnsweredInAnyOrder, BoxesAndDialogsOfDifferentWindowsAnsweredInAnyOrder)
+{
+    RunEveryRoad();
+}
+
+TEST_F(AnsweredInAnyOrder, BoxesAndDialogsOfDifferentWindowsAnsweredInAnyOrderOnDesktop)
+{
+    if (!WindowManagerRunning())
+        GTEST_SKIP() << "needs a window manager (run under tests/common/with-openbox.sh)";
+    RunEveryRoad();
+}
