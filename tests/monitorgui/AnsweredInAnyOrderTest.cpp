@@ -553,7 +553,7 @@ protected:
         wxWindow* top = road.open(m_state, m_project, scene);
         wxWeakRef<wxWindow> alive = top;
         std::size_t next = 0;
-        bool started = false, finished = false;
+        bool started = false, acted = false, finished = false;
         long startedAt = 0;
         std::string failed;
         auto finish = [&] {
@@ -575,10 +575,26 @@ protected:
             }
             const Step& step = road.steps[next];
             if (!started) {
+                // Posted: what it shows may run a loop of its own (a box of
+                // the main window), and the ticks go on meanwhile.
                 started = true;
                 startedAt = now;
-                if (step.act)
-                    step.act(scene);
+                acted = false;
+                scene.posts.CallAfter([&scene, &acted, act = step.act] {
+                    // What it shows may not return before the next steps
+                    // (a loop nested in it): they go on once it began.
+                    acted = true;
+                    if (act)
+                        act(scene);
+                });
+                return;
+            }
+            if (!acted) {
+                if (now - startedAt > step.withinMs) {
+                    failed = step.what;
+                    finish();
+                }
+                return;
             }
             if (!step.until || step.until(scene)) {
                 ++next;

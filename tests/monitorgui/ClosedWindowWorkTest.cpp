@@ -1,11 +1,10 @@
-// A live window closed while a handler of it waits in a box: the box leaves
-// the screen with the window, the handler goes on to its end without showing
-// a further box or sending a frame, and the window is deleted only once the
-// handler has returned. Every handler of the live windows that shows a box
-// and then goes on, closed by its own close box (the desktop's request), by
-// the close box of the window that opened it and by that one's opener's.
-// Real boxes with their nested loops; code running in a freed window ends
-// the run (the address sanitizer names it).
+// A live window closed while a box of it is up: the box leaves the screen
+// with the window, nothing of what came after the box (a later box, a frame)
+// comes, and the window goes. Every handler of the live windows that shows a
+// box and then goes on, closed by its own close box (the desktop's request),
+// by the close box of the window that opened it and by that one's opener's.
+// Real boxes; code running in a freed window ends the run (the address
+// sanitizer names it).
 
 #include "document/D390DocData.h"
 #include "monitor/FreqEdit.h"
@@ -40,6 +39,7 @@
 #include <wx/timer.h>
 #include <wx/weakref.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -317,7 +317,8 @@ public:
         SetMessageHandler(nullptr);
     }
 
-    const std::vector<std::string>& Shown() const { return m_shown; }
+    // The boxes that came on the screen.
+    const std::vector<std::string>& Shown() const { return m_seen; }
     bool CloseCame() const { return m_closeAsked; }
     bool HiddenAtOnce() const { return m_hiddenAtOnce; }
     bool BoxGoneAtOnce() const { return m_boxGoneAtOnce; }
@@ -335,7 +336,14 @@ private:
             return;
         m_inTick = true;
         const long now = m_clock.Time();
-        const bool boxUp = !m_shown.empty() && m_shown.back() == m_handler.box && AnyBoxOnScreen();
+        // What reached the screen: a window's later box waits for the one
+        // before it to be answered.
+        for (GtkWindow* box : ShownMessageBoxes())
+            if (std::find(m_seenBoxes.begin(), m_seenBoxes.end(), box) == m_seenBoxes.end()) {
+                m_seenBoxes.push_back(box);
+                m_seen.push_back(BoxText(box));
+            }
+        const bool boxUp = !m_seen.empty() && m_seen.back() == m_handler.box && AnyBoxOnScreen();
         if (!m_closeAsked && boxUp) {
             if (m_boxAt < 0)
                 m_boxAt = now;
@@ -377,6 +385,8 @@ private:
     Windows m_windows;
     wxWeakRef<wxWindow> m_top, m_handlersWindow, m_closedWindow;
     std::vector<std::string> m_shown;
+    std::vector<std::string> m_seen;
+    std::vector<GtkWindow*> m_seenBoxes; // compared only
     wxEvtHandler m_ticks, m_posts;
     wxTimer m_timer;
     wxStopWatch m_clock;

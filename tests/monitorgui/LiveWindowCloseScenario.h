@@ -4,8 +4,8 @@
 // answers late or not at all, with the program's message box and its
 // accessibility filter in place. A window is closed by one road (its button,
 // the close box, Esc, or a reader pressing the button over AT-SPI) while its
-// request waits for the line, or from inside the nested loop of a message
-// box that one of the windows raised. A crash, or code running in a freed
+// request waits for the line, or while a message box that one of the
+// windows raised is up. A crash, or code running in a freed
 // window, ends the run (and the address sanitizer names it); what the test
 // sees besides is every box the program showed, who owned it and when it
 // ended.
@@ -20,6 +20,7 @@
 #include "platform/MessageBox.h"
 #include "platform/ModalWindow.h"
 #include "platform/WxMessageBox.h"
+#include "tests/common/DesktopInput.h"
 #include "tests/common/GuiTestSupport.h"
 #include "tests/monitorgui/LiveWindowFixture.h"
 
@@ -31,6 +32,7 @@
 #include <wx/toplevel.h>
 #include <wx/weakref.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -191,7 +193,7 @@ inline bool RoadApplies(const WindowSet& set, CloseRoad road)
 // whether and when it ended.
 struct ShownBox {
     std::string text;
-    wxMessageDialog* dialog = nullptr;
+    GtkWindow* widget = nullptr; // while it is on the screen
     wxWeakRef<wxWindow> owner;
     bool hadOwner = false;
     long shownAt = 0;
@@ -222,29 +224,13 @@ public:
     void Run()
     {
         InstallWxMessageHandler();
-        MessageHandler real = SetMessageHandler(nullptr);
-        SetMessageHandler([this, real](const std::string& text, unsigned type) {
-            m_boxes.push_back(std::make_unique<ShownBox>());
-            ShownBox* box = m_boxes.back().get();
-            box->text = text;
-            box->shownAt = m_clock.Time();
-            const int answer = ShowMessageWith(real, text, type);
-            box->ended = true;
-            box->endedAt = m_clock.Time();
-            return answer;
-        });
-        SetModalAnswer([this](wxDialog* dialog) {
-            auto* box = dynamic_cast<wxMessageDialog*>(dialog);
-            if (!box || m_boxes.empty() || m_boxes.back()->dialog) {
-                ADD_FAILURE() << "unexpected modal dialog: " << dialog->GetTitle().utf8_string();
-                return static_cast<int>(wxID_CANCEL);
-            }
-            ShownBox& shown = *m_boxes.back();
-            shown.dialog = box;
-            wxWindow* owner = box->GetParent() ? wxGetTopLevelParent(box->GetParent()) : nullptr;
-            shown.owner = owner;
-            shown.hadOwner = owner != nullptr;
-            return static_cast<int>(wxID_NONE); // shown for real, its nested loop and all
+        // The boxes are seen on the screen (ScanBoxes); a box of the main
+        // window's runs a loop of its own, shown for real too.
+        SetModalAnswer([](wxDialog* dialog) {
+            if (dynamic_cast<wxMessageDialog*>(dialog))
+                return static_cast<int>(wxID_NONE);
+            ADD_FAILURE() << "unexpected modal dialog: " << dialog->GetTitle().utf8_string();
+            return static_cast<int>(wxID_CANCEL);
         });
         wxEvtHandler::AddFilter(&m_filter);
 
@@ -309,8 +295,44 @@ private:
     }
     static void End(ShownBox& box)
     {
-        if (box.dialog && box.dialog->GetHandle())
-            gtk_dialog_response(GTK_DIALOG(box.dialog->GetHandle()), GTK_RESPONSE_OK);
+        if (box.widget)
+            gtk_dialog_response(GTK_DIALOG(box.widget), GTK_RESPONSE_OK);
+    }
+
+    // The window a box stands over.
+    static wxWindow* OwnerOf(GtkWindow* box)
+    {
+        GtkWindow* parent = gtk_window_get_transient_for(box);
+        for (wxWindowList::compatibility_iterator node = wxTopLevelWindows.GetFirst(); node; node = node->GetNext())
+            if (parent && node->GetData()->GetHandle() == GTK_WIDGET(parent))
+                return node->GetData();
+        return nullptr;
+    }
+
+    // The boxes as they come on the screen and leave it.
+    void ScanBoxes(long now)
+    {
+        const std::vector<GtkWindow*> up = ShownMessageBoxes();
+        for (auto& box : m_boxes)
+            if (!box->ended && std::find(up.begin(), up.end(), box->widget) == up.end()) {
+                box->ended = true;
+                box->endedAt = now;
+                box->widget = nullptr;
+            }
+        for (GtkWindow* widget : up) {
+            const bool known = std::any_of(m_boxes.begin(), m_boxes.end(),
+                                           [widget](const std::unique_ptr<ShownBox>& box) { return box->widget == widget; });
+            if (known)
+                continue;
+            m_boxes.push_back(std::make_unique<ShownBox>());
+            ShownBox& box = *m_boxes.back();
+            box.text = BoxText(widget);
+            box.widget = widget;
+            box.shownAt = now;
+            wxWindow* owner = OwnerOf(widget);
+            box.owner = owner;
+            box.hadOwner = owner != nullptr;
+        }
     }
 
     void Close(wxWindow* window)
@@ -353,6 +375,7 @@ private:
             m_inTick = false;
             return;
         }
+        ScanBoxes(now);
         if (m_armedAt < 0) {
             if (m_ready && !m_ready() && now < 12000) {
                 m_inTick = false;
@@ -391,7 +414,7 @@ private:
         // a box whose owner closed is ended by the test after a second, and
         // marked so.
         for (auto& box : m_boxes) {
-            if (box->ended || !box->dialog)
+            if (box->ended || !box->widget)
                 continue;
             if (OwnerClosed(*box)) {
                 if (m_closed && now - m_closedAt > 1000) {

@@ -1,9 +1,8 @@
 // The control window's STOP answers whatever another window has up: a dialog
 // or file chooser of the recorder, a box of the recorder, a box of the main
-// window. Each is shown for real with its nested loop and its grab, and STOP
-// is clicked with the pointer as a person clicks it (input made by the X
-// server); the drive must get its stop while the other window's dialog is
-// still up. On a bare display and under a window manager.
+// window. Each is shown for real with its grab, and STOP is clicked with the
+// pointer as a person clicks it (input made by the X server); the drive must
+// get its stop while the other window's dialog is still up. On a bare display and under a window manager.
 
 #include "monitor/GraphDlg.h"
 #include "monitor/GraphSetDlg.h"
@@ -17,6 +16,7 @@
 #include "platform/ModalWindow.h"
 #include "platform/RunningModals.h"
 #include "platform/WxMessageBox.h"
+#include "tests/common/DesktopInput.h"
 #include "tests/common/GuiTestSupport.h"
 #include "tests/common/PointerInput.h"
 #include "tests/common/TestPaths.h"
@@ -34,6 +34,7 @@
 #include <wx/timer.h>
 #include <wx/weakref.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -43,10 +44,11 @@ namespace {
 // The dialogs, choosers and boxes up now, as their windows.
 std::vector<GtkWindow*> VisibleDialogs()
 {
-    std::vector<GtkWindow*> dialogs;
+    std::vector<GtkWindow*> dialogs = ShownMessageBoxes();
     for (wxDialog* dialog : RunningModalDialogs()) {
         GtkWidget* widget = dialog->GetHandle();
-        if (widget && GTK_IS_WINDOW(widget) && gtk_widget_get_visible(widget))
+        if (widget && GTK_IS_WINDOW(widget) && gtk_widget_get_visible(widget)
+            && std::find(dialogs.begin(), dialogs.end(), GTK_WINDOW(widget)) == dialogs.end())
             dialogs.push_back(GTK_WINDOW(widget));
     }
     return dialogs;
@@ -62,6 +64,8 @@ void EndDialogs()
         else if (GtkWidget* widget = (*it)->GetHandle(); widget && GTK_IS_DIALOG(widget))
             gtk_dialog_response(GTK_DIALOG(widget), GTK_RESPONSE_CANCEL);
     }
+    for (GtkWindow* box : ShownMessageBoxes())
+        gtk_dialog_response(GTK_DIALOG(box), GTK_RESPONSE_DELETE_EVENT);
 }
 
 // What another window has up while STOP is clicked.
@@ -239,7 +243,7 @@ protected:
             } else if (phase == 2) {
                 if (StopReachedTheDrive(mark)) {
                     stopped = true;
-                    upWhenStopped = !VisibleDialogs().empty() && !shownReturned;
+                    upWhenStopped = !VisibleDialogs().empty();
                 }
                 if (stopped || now - clickedAt > 3000) {
                     phase = 3;
