@@ -19,7 +19,6 @@
 #include <wx/frame.h>
 #include <wx/weakref.h>
 
-#include <set>
 #include <string>
 #include <vector>
 
@@ -119,9 +118,16 @@ protected:
             GTEST_SKIP() << "the display has no XTest";
         m_drive->SetRegister(1, 0x2501, 0x0001); // running
         m_messages.Clear();
+        std::vector<std::string> boxTexts;
         if (boxesWait) {
             InstallWxMessageHandler();
             SetModalAnswer([](wxDialog*) { return static_cast<int>(wxID_NONE); }); // shown for real
+            // Each box's text as it is raised.
+            MessageHandler shown = SetMessageHandler(nullptr);
+            SetMessageHandler([&boxTexts, shown](const std::string& text, unsigned type) {
+                boxTexts.push_back(text);
+                return shown(text, type);
+            });
         }
         auto* frame = new wxFrame(nullptr, wxID_ANY, "main window", wxPoint(0, 0), wxSize(300, 200));
         frame->Show();
@@ -138,8 +144,6 @@ protected:
         bool focusBack = !byEnter;
         bool stopBeforeAnswer = false;
         std::size_t mark = 0;
-        std::set<GtkWindow*> boxesSeen;
-        std::vector<std::string> boxTexts;
         std::vector<Bytes> afterClick;
         auto next = [&](int to, long now) {
             phase = to;
@@ -149,8 +153,6 @@ protected:
             if (!alive)
                 return;
             GtkWindow* box = boxesWait ? FirstShownBox() : nullptr;
-            if (box && boxesSeen.insert(box).second)
-                boxTexts.push_back(BoxText(box));
             if (!boxesWait)
                 boxTexts = m_messages.Texts();
             const long in = now - since;
@@ -241,6 +243,8 @@ protected:
             }
         };
         RunModalWithTicks(pad, frame, tick, [] {});
+        if (boxesWait)
+            SetMessageHandler(nullptr); // boxTexts goes with this call
         frame->Destroy();
         PumpUntil(nullptr, 50);
         EXPECT_FALSE(timedOut);
