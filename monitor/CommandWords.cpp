@@ -4,7 +4,7 @@ std::uint16_t ApplyControlCommand(ControlCommand command, std::uint16_t word)
 {
     switch (command) {
     case ControlCommand::Run: return word | kBitRun;
-    case ControlCommand::Stop: return word & 0xFFFE;
+    case ControlCommand::Stop: return word & static_cast<std::uint16_t>(~kBitsTurning);
     case ControlCommand::Forward: return word & 0xFFFD;
     case ControlCommand::Reverse: return word | kBitReverse;
     case ControlCommand::Abnormal: return word | kBitExternalFault;
@@ -22,9 +22,9 @@ std::optional<std::uint16_t> KeypadRunWord(std::uint16_t word)
 
 std::optional<std::uint16_t> KeypadStopWord(std::uint16_t word)
 {
-    if (!(word & kBitRun))
+    if (!(word & kBitsTurning))
         return std::nullopt;
-    return static_cast<std::uint16_t>(word & 0xFFFE);
+    return static_cast<std::uint16_t>(word & ~kBitsTurning);
 }
 
 std::uint16_t JogWord(std::uint16_t freshWord, std::uint16_t jogBit, bool start)

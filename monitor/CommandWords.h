@@ -19,13 +19,18 @@ constexpr std::uint16_t kBitExternalFault = 0x0004;
 constexpr std::uint16_t kBitFaultReset = 0x0008;
 constexpr std::uint16_t kBitJogForward = 0x0010;
 constexpr std::uint16_t kBitJogReverse = 0x0020;
+// What keeps the motor turning: a STOP clears all three, for a drive jogs
+// whatever its run bit says.
+constexpr std::uint16_t kBitsTurning = kBitRun | kBitJogForward | kBitJogReverse;
 
-// The control window's buttons; each rewrites the freshly read word.
+// The control window's buttons; each rewrites the freshly read word. Stop
+// ends a jog too.
 enum class ControlCommand { Run, Stop, Forward, Reverse, Abnormal, FaultReset };
 std::uint16_t ApplyControlCommand(ControlCommand command, std::uint16_t word);
 
 // The keypad's RUN and STOP/RESET: nothing to write when the drive already
-// runs (RUN) or already stands (STOP).
+// runs (RUN) or already stands, neither running nor jogging (STOP). STOP
+// ends a jog as the control window's does.
 std::optional<std::uint16_t> KeypadRunWord(std::uint16_t word);
 std::optional<std::uint16_t> KeypadStopWord(std::uint16_t word);
 

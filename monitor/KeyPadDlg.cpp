@@ -264,6 +264,35 @@ void CKeyPadDlg::CreateKeys()
         m_pKeys[k]->SetSize(kKeys[k].rect);
         SetAccessibleName(m_pKeys[k], kKeys[k].name);
     }
+    // STOP goes out as the pointer presses its key, as on the drive's own
+    // panel: the press takes the focus from FREQ.SET, whose commit may show a
+    // box that takes the release, and a stop must wait neither for the
+    // release nor for what the field's text says. The click of that press
+    // then does nothing more.
+    wxBitmapButton* stop = GetKey(IDC_STOP);
+    auto pressStop = [this](wxMouseEvent& event) {
+        event.Skip();
+        m_bStopPressed = false;
+        m_bStopClickDone = false;
+        // Refused, the click says why, as before.
+        if (!m_bRunByComm)
+            return;
+        m_bStopPressed = true;
+        OnStop();
+    };
+    stop->Bind(wxEVT_LEFT_DOWN, pressStop);
+    stop->Bind(wxEVT_LEFT_DCLICK, pressStop);
+    // The click comes from the release, right after this handler; a press
+    // whose release a box took leaves nothing behind that could swallow a
+    // later click (Space, a screen reader's press).
+    stop->Bind(wxEVT_LEFT_UP, [this](wxMouseEvent& event) {
+        event.Skip();
+        if (!m_bStopPressed)
+            return;
+        m_bStopPressed = false;
+        m_bStopClickDone = true;
+        CallAfter([this] { m_bStopClickDone = false; });
+    });
     m_pKnob = new wxBitmapButton(m_pFace, wxID_ANY, FacePart(m_faceBitmap, kKnobButton, background),
         kKnobButton.GetPosition(), kKnobButton.GetSize(), wxBORDER_NONE);
     m_pKnob->SetSize(kKnobButton);
@@ -598,6 +627,10 @@ void CKeyPadDlg::OnKey(int id)
     switch (id) {
     case IDC_RUN:
     case IDC_STOP:
+        if (id == IDC_STOP && m_bStopClickDone) {
+            m_bStopClickDone = false; // its press stopped the drive
+            return;
+        }
         if (!m_bRunByComm) {
             AfxMessageBox(IDS_RUN_SOURCE);
             return;

@@ -111,6 +111,8 @@ private:
     int m_bHighlight = 0;
     int m_bDrag = 0;
     bool m_bLeftDown = false; // the left button as the face last saw it
+    bool m_bStopPressed = false; // the pointer's press on STOP sent the stop
+    bool m_bStopClickDone = false; // the click now coming is that press's
     KnobPolygon m_Pointer = kKnobPointerAtStart;
     int m_bFirstPoll = 1;
     bool m_bHaveMonitor = false;

@@ -130,6 +130,30 @@ TEST(CommandWords, EachButtonChangesOnlyItsBits)
     EXPECT_EQ(JogWord(0x0000, kBitJogReverse, false), 0x0000) << "a stopped drive stays stopped";
 }
 
+// A STOP ends a jog: the jog bits go with the run bit, in both windows; the
+// keypad writes nothing only when nothing turns.
+TEST(CommandWords, StopClearsTheRunAndJogBits)
+{
+    const struct {
+        std::uint16_t before;
+        std::uint16_t control;
+        std::optional<std::uint16_t> keypad;
+    } cases[] = {
+        { 0x0001, 0x0000, 0x0000 }, // running
+        { 0x0003, 0x0002, 0x0002 }, // running in reverse: the direction stays
+        { 0x0010, 0x0000, 0x0000 }, // jogging forward
+        { 0x0020, 0x0000, 0x0000 }, // jogging in reverse
+        { 0x0011, 0x0000, 0x0000 }, // jogging forward with the run bit
+        { 0x0032, 0x0002, 0x0002 },
+        { 0x0100, 0x0100, std::nullopt }, // stopped: other bits stay, the keypad writes nothing
+        { 0x0000, 0x0000, std::nullopt },
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ApplyControlCommand(ControlCommand::Stop, c.before), c.control) << std::hex << c.before;
+        EXPECT_EQ(KeypadStopWord(c.before), c.keypad) << std::hex << c.before;
+    }
+}
+
 TEST(FrequencyText, FiltersAndConvertsAsBothWindowsDo)
 {
     const struct {

@@ -4,6 +4,7 @@
 #include "monitor/FreqEdit.h"
 #include "monitor/KeyPadDlg.h"
 #include "monitor/LiveDriveInfo.h"
+#include "monitor/MonitorControlDlg.h"
 #include "platform/Accessible.h"
 #include "platform/BackgroundJob.h"
 #include "platform/ModalWindow.h"
@@ -118,6 +119,62 @@ TEST_F(KeyPadTest, RunAndStopAtTheirAreasFollowTheRunSource)
     pad->Settle();
     EXPECT_EQ(m_messages.Texts(), std::vector<std::string> { Res(61516) });
     EXPECT_TRUE(Requests().empty());
+}
+
+// The keypad's STOP ends a jog too (started, as the program starts one, from
+// the control window's jog buttons): it writes when the run bit or a jog bit
+// is set, and clears them all; a drive that stands gets nothing written.
+TEST_F(KeyPadTest, StopEndsAJogAndWritesNothingToADriveThatStands)
+{
+    ASSERT_TRUE(m_drive->SetRegister(1, 0x0012, 600)); // 00-18 jog frequency 6.00 Hz
+    ASSERT_TRUE(m_drive->SetRegister(1, 0x2502, 3000)); // runs at 30.00 Hz
+    const struct {
+        const char* name;
+        std::vector<int> controlButtons; // pressed in the control window first
+        std::uint16_t set; // or the word set at the drive
+        std::uint16_t before;
+        std::optional<std::uint16_t> written;
+    } cases[] = {
+        { "running", { CMonitorControlDlg::IDC_RUN }, 0, 0x0001, 0x0000 },
+        { "running in reverse", { CMonitorControlDlg::IDC_RUN, CMonitorControlDlg::IDC_REV }, 0, 0x0003, 0x0002 },
+        { "jogging forward", { CMonitorControlDlg::IDC_JOG_FORWARD }, 0, 0x0010, 0x0000 },
+        { "jogging in reverse", { CMonitorControlDlg::IDC_JOG_REVERSE }, 0, 0x0020, 0x0000 },
+        { "running and jogging forward", { CMonitorControlDlg::IDC_RUN, CMonitorControlDlg::IDC_JOG_FORWARD }, 0,
+            0x0011, 0x0000 },
+        { "standing", {}, 0x0100, 0x0100, std::nullopt },
+        { "standing, nothing set", {}, 0x0000, 0x0000, std::nullopt },
+    };
+    CKeyPadDlg* pad = Open();
+    CMonitorControlDlg control(nullptr, m_state, 0, &m_project);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_drive->SetRegister(1, 0x2501, c.set);
+        m_drive->AdvanceClock(std::chrono::seconds(10));
+        for (int id : c.controlButtons) {
+            control.Poll();
+            wxCommandEvent click(wxEVT_BUTTON, id);
+            click.SetEventObject(control.FindWindow(id));
+            control.ProcessWindowEvent(click);
+            control.Settle();
+        }
+        ASSERT_EQ(m_drive->GetRegister(1, 0x2501), c.before);
+        m_drive->AdvanceClock(std::chrono::seconds(2));
+        const bool turning = c.before & 0x0031;
+        EXPECT_EQ(m_drive->GetRegister(1, 0x2524) != 0, turning);
+        pad->Poll();
+        Mark();
+        pad->PressAt(150, 260); // STOP
+        wxTheApp->ProcessPendingEvents();
+        pad->Settle();
+        std::vector<Bytes> expected { Read(1, 0x2501, 1) };
+        if (c.written)
+            expected.push_back(Write(1, 0x2501, *c.written));
+        EXPECT_EQ(Requests(), expected);
+        m_drive->AdvanceClock(std::chrono::seconds(10));
+        EXPECT_EQ(m_drive->GetRegister(1, 0x2524), 0) << "the motor stands";
+        EXPECT_EQ(m_drive->GetRegister(1, 0x2520) & 0x0001, 0) << "the run lamp is out";
+    }
+    EXPECT_TRUE(m_messages.Texts().empty());
 }
 
 TEST_F(KeyPadTest, FrequencyEntryChecksSourceAndRangeAndCommitsOnFocusChange)

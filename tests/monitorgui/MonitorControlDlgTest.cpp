@@ -90,6 +90,59 @@ TEST_F(ControlTest, JogWaitsForThePollAndChangesOnlyItsBitOfAFreshWord)
     EXPECT_EQ(Requests(), (std::vector<Bytes> { Read(1, 0x2501, 1), Write(1, 0x2501, 0x0000) }));
 }
 
+// STOP ends a jog as it ends a run: the jog bits go with the run bit in the
+// same write, the drive comes to rest, and the jog buttons offer to jog again.
+// Without a jog the words are those of run, reverse and stop alone.
+TEST_F(ControlTest, StopEndsARunOrAJogAndTheJogButtonsOfferToJogAgain)
+{
+    using Dlg = CMonitorControlDlg;
+    ASSERT_TRUE(m_drive->SetRegister(1, 0x0012, 600)); // 00-18 jog frequency 6.00 Hz
+    ASSERT_TRUE(m_drive->SetRegister(1, 0x2502, 3000)); // runs at 30.00 Hz
+    const struct {
+        const char* name;
+        std::vector<std::pair<int, std::uint16_t>> presses; // button, the word it writes
+    } cases[] = {
+        { "run, reverse, stop", { { Dlg::IDC_RUN, 0x0001 }, { Dlg::IDC_REV, 0x0003 }, { Dlg::IDC_STOP, 0x0002 } } },
+        { "jog forward, stop", { { Dlg::IDC_JOG_FORWARD, 0x0010 }, { Dlg::IDC_STOP, 0x0000 } } },
+        { "jog reverse, stop", { { Dlg::IDC_JOG_REVERSE, 0x0020 }, { Dlg::IDC_STOP, 0x0000 } } },
+        { "run, jog forward, stop",
+            { { Dlg::IDC_RUN, 0x0001 }, { Dlg::IDC_JOG_FORWARD, 0x0011 }, { Dlg::IDC_STOP, 0x0000 } } },
+        { "reverse, jog reverse, stop",
+            { { Dlg::IDC_REV, 0x0002 }, { Dlg::IDC_JOG_REVERSE, 0x0022 }, { Dlg::IDC_STOP, 0x0002 } } },
+    };
+    Open();
+    wxWindow* jogForward = m_control->FindWindow(Dlg::IDC_JOG_FORWARD);
+    wxWindow* jogReverse = m_control->FindWindow(Dlg::IDC_JOG_REVERSE);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_drive->SetRegister(1, 0x2501, 0x0000);
+        m_drive->AdvanceClock(std::chrono::seconds(10));
+        for (const auto& [button, written] : c.presses) {
+            m_control->Poll(); // the jog buttons offer what the drive does
+            Mark();
+            Click(button);
+            EXPECT_EQ(Requests(), (std::vector<Bytes> { Read(1, 0x2501, 1), Write(1, 0x2501, written) })) << button;
+            m_drive->AdvanceClock(std::chrono::seconds(2));
+            const bool turning = (written & 0x0031) != 0;
+            EXPECT_EQ(m_drive->GetRegister(1, 0x2524) != 0, turning) << button << ": the output frequency";
+            EXPECT_EQ((m_drive->GetRegister(1, 0x2520) & 0x0001) != 0, turning) << button << ": the run lamp";
+            if (button == Dlg::IDC_JOG_FORWARD || button == Dlg::IDC_JOG_REVERSE) {
+                EXPECT_EQ(m_drive->GetRegister(1, 0x2524), 600) << "at the jog frequency";
+                m_control->Poll();
+                EXPECT_EQ((button == Dlg::IDC_JOG_FORWARD ? jogForward : jogReverse)->GetLabel().utf8_string(),
+                    Res(button == Dlg::IDC_JOG_FORWARD ? 61544 : 61546));
+            }
+        }
+        m_drive->AdvanceClock(std::chrono::seconds(10));
+        EXPECT_EQ(m_drive->GetRegister(1, 0x2524), 0) << "the motor stands";
+        EXPECT_EQ(m_drive->GetRegister(1, 0x2520) & 0x0001, 0) << "the run lamp is out";
+        m_control->Poll();
+        EXPECT_EQ(jogForward->GetLabel().utf8_string(), Res(61543));
+        EXPECT_EQ(jogReverse->GetLabel().utf8_string(), Res(61545));
+    }
+    EXPECT_TRUE(m_messages.Texts().empty());
+}
+
 TEST_F(ControlTest, SetChecksTheValueBeforeItIsCutAndConvertsAsTheKeypad)
 {
     Open();

@@ -95,6 +95,43 @@ TEST_F(Motion, ReversesThroughZeroAndJogsAtTheJogFrequency)
     EXPECT_EQ(Output(), 350) << "jog deceleration: 50 Hz in 2 s";
 }
 
+// A jog bit keeps the motor turning whatever the run bit says: only a word
+// with the jog bit cleared ends the jog (to the run command, or to rest).
+TEST_F(Motion, AJogEndsWhenItsBitIsClearedNotWithTheRunBit)
+{
+    motion.OnFrequencyCommand(regs, 3000, now);
+    const struct {
+        const char* name;
+        std::uint16_t jog;
+        std::uint16_t jogBitKept; // the run bit cleared, or nothing
+        std::uint16_t jogBitCleared;
+        std::uint16_t outputAfter;
+    } cases[] = {
+        { "jog forward", kCommandJogForward, kCommandJogForward, 0, 0 },
+        { "jog reverse", kCommandJogReverse, kCommandJogReverse, 0, 0 },
+        { "jog forward over a run", kCommandRun | kCommandJogForward, kCommandJogForward, 0, 0 },
+        { "jog ended, the run goes on", kCommandRun | kCommandJogForward, kCommandRun | kCommandJogForward,
+            kCommandRun, 3000 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Command(c.jog);
+        Step(1000);
+        EXPECT_EQ(Output(), 600) << "at the jog frequency";
+        EXPECT_EQ(Status() & kStatusReverse, (c.jog & kCommandJogReverse) ? kStatusReverse : 0);
+        Command(c.jogBitKept);
+        Step(5000);
+        EXPECT_EQ(Output(), 600) << "jogs on while its bit is set";
+        EXPECT_EQ(Status() & kStatusRunning, kStatusRunning);
+        Command(c.jogBitCleared);
+        Step(10000);
+        EXPECT_EQ(Output(), c.outputAfter);
+        EXPECT_EQ(Status() & kStatusRunning, c.outputAfter ? kStatusRunning : 0);
+        Command(0);
+        Step(10000);
+    }
+}
+
 TEST_F(Motion, ExternalFaultTripsCoastsAndResetClearsWithoutRestarting)
 {
     motion.SetTerminals(regs, 0x001C, now);
