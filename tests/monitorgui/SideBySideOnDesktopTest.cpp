@@ -373,7 +373,9 @@ TEST_F(ControlWindowRoadOnDesktop, TheRecordersDialogsAndChoosersLeaveStopSetAnd
                 });
                 return static_cast<int>(wxID_NONE); // shown for real
             });
+            // The dialog is answered later: the command returns at once.
             (graph->*dialog.command)();
+            PumpUntil([&] { return measured; }, 10000);
             SetModalAnswer(nullptr);
             EXPECT_TRUE(measured) << dialog.name;
         }

@@ -1,0 +1,164 @@
+// Boxes and dialogs modal to one window, answered later: a window's boxes
+// come one after another, an answer runs as its window's work, and a window
+// that hides or goes takes its boxes and dialogs with it, their answers
+// dropped. Real toolkit boxes and dialogs, answered as their buttons answer.
+
+#include "platform/BoxOwnerCloseBox.h"
+#include "platform/MessageBox.h"
+#include "platform/WindowModal.h"
+#include "platform/WindowWork.h"
+#include "platform/WxMessageBox.h"
+#include "tests/common/DesktopInput.h"
+#include "tests/common/GuiTestSupport.h"
+#include "tests/common/PumpUntil.h"
+
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+#include <wx/dialog.h>
+#include <wx/frame.h>
+#include <wx/sizer.h>
+#include <wx/textctrl.h>
+#include <wx/weakref.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class WindowModalTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        InstallWxMessageHandler();
+        SetModalAnswer([](wxDialog*) { return static_cast<int>(wxID_NONE); });
+        m_window = new wxFrame(nullptr, wxID_ANY, "live window", wxPoint(50, 50), wxSize(300, 200));
+        CloseBoxWorksUnderBoxes(m_window);
+        m_window->Show();
+        PumpUntil([this] { return m_window->IsShownOnScreen(); }, 2000);
+    }
+    void TearDown() override
+    {
+        for (GtkWindow* box : ShownMessageBoxes())
+            gtk_dialog_response(GTK_DIALOG(box), GTK_RESPONSE_DELETE_EVENT);
+        if (m_window)
+            m_window->Destroy();
+        PumpUntil(nullptr, 100);
+        SetModalAnswer(nullptr);
+        SetMessageHandler(nullptr);
+    }
+
+    std::vector<std::string> TextsUp()
+    {
+        std::vector<std::string> texts;
+        for (GtkWindow* box : ShownMessageBoxes())
+            texts.push_back(BoxText(box));
+        return texts;
+    }
+
+    wxWeakRef<wxFrame> m_window;
+};
+
+class TextDialog : public wxDialog {
+public:
+    explicit TextDialog(wxWindow* parent) : wxDialog(parent, wxID_ANY, "a dialog")
+    {
+        m_text = new wxTextCtrl(this, wxID_ANY);
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        sizer->Add(m_text, 0, wxALL, 10);
+        sizer->Add(CreateButtonSizer(wxOK | wxCANCEL), 0, wxALL, 10);
+        SetSizerAndFit(sizer);
+    }
+    wxTextCtrl* m_text;
+};
+
+void Press(wxDialog* dialog, int id)
+{
+    wxCommandEvent click(wxEVT_BUTTON, id);
+    click.SetEventObject(dialog->FindWindow(id));
+    dialog->ProcessWindowEvent(click);
+}
+
+} // namespace
+
+// A live window's message box does not wait, and its boxes come one by one,
+// each once the one before it was answered; the answer runs as the window's
+// work, so that a box it shows is the window's too.
+TEST_F(WindowModalTest, ALiveWindowsBoxesComeOneAfterAnotherAndDoNotWait)
+{
+    std::vector<int> answers;
+    bool secondRanAsTheWindows = false;
+    {
+        CMessageBoxOwner boxes(m_window);
+        EXPECT_EQ(AfxMessageBox("first"), IDOK) << "a live window's box waited";
+        ShowBoxModalTo(m_window, "second", MB_YESNO, [&](int answer) {
+            answers.push_back(answer);
+            secondRanAsTheWindows = CurrentWorkWindow() == m_window;
+            AfxMessageBox("third");
+        });
+    }
+    ASSERT_TRUE(PumpUntil([&] { return TextsUp() == std::vector<std::string>{ "first" }; }, 2000));
+    gtk_dialog_response(GTK_DIALOG(ShownMessageBoxes().front()), GTK_RESPONSE_OK);
+    ASSERT_TRUE(PumpUntil([&] { return TextsUp() == std::vector<std::string>{ "second" }; }, 2000));
+    gtk_dialog_response(GTK_DIALOG(ShownMessageBoxes().front()), GTK_RESPONSE_NO);
+    ASSERT_TRUE(PumpUntil([&] { return TextsUp() == std::vector<std::string>{ "third" }; }, 2000));
+    EXPECT_EQ(answers, std::vector<int>{ IDNO });
+    EXPECT_TRUE(secondRanAsTheWindows);
+    // Its close box answers it as Esc would.
+    gtk_dialog_response(GTK_DIALOG(ShownMessageBoxes().front()), GTK_RESPONSE_DELETE_EVENT);
+    EXPECT_TRUE(PumpUntil([&] { return TextsUp().empty(); }, 2000));
+}
+
+// The window hides (its close) or goes: the box up and those waiting leave
+// with it, and no answer runs.
+TEST_F(WindowModalTest, AHiddenOrDestroyedWindowTakesItsBoxesAndTheirAnswers)
+{
+    for (bool destroy : { false, true }) {
+        SCOPED_TRACE(destroy ? "destroyed" : "hidden");
+        if (!m_window) {
+            m_window = new wxFrame(nullptr, wxID_ANY, "live window", wxPoint(50, 50), wxSize(300, 200));
+            CloseBoxWorksUnderBoxes(m_window);
+            m_window->Show();
+        }
+        int answered = 0;
+        ShowBoxModalTo(m_window, "up", MB_OK, [&](int) { ++answered; });
+        ShowBoxModalTo(m_window, "waiting", MB_OK, [&](int) { ++answered; });
+        ASSERT_TRUE(PumpUntil([&] { return TextsUp() == std::vector<std::string>{ "up" }; }, 2000));
+        if (destroy)
+            m_window->Destroy();
+        else
+            m_window->Hide();
+        EXPECT_TRUE(PumpUntil([&] { return TextsUp().empty() && WindowModalsUp().empty(); }, 2000));
+        PumpUntil(nullptr, 100);
+        EXPECT_EQ(answered, 0);
+        if (!destroy)
+            m_window->Destroy();
+        PumpUntil(nullptr, 50);
+    }
+}
+
+// A dialog's answer is taken at its OK, with what it holds then; Cancel
+// answers Cancel; and a dialog of a window that hides leaves unanswered.
+TEST_F(WindowModalTest, ADialogIsAnsweredAtItsOkAndLeavesWithItsWindow)
+{
+    std::vector<std::string> taken;
+    auto show = [&] {
+        auto* dialog = new TWindowModal<TextDialog>(m_window);
+        dialog->ShowThen([&taken, dialog](int answer) {
+            taken.push_back(answer == wxID_OK ? dialog->m_text->GetValue().utf8_string() : "cancelled");
+        });
+        EXPECT_TRUE(dialog->IsShown());
+        return wxWeakRef<wxDialog>(dialog);
+    };
+    wxWeakRef<wxDialog> first = show();
+    static_cast<TextDialog*>(first.get())->m_text->ChangeValue("A");
+    Press(first, wxID_OK);
+    EXPECT_EQ(taken, std::vector<std::string>{ "A" }) << "the answer was not taken at OK";
+    EXPECT_TRUE(PumpUntil([&] { return !first; }, 2000)) << "the dialog stayed";
+    wxWeakRef<wxDialog> second = show();
+    Press(second, wxID_CANCEL);
+    EXPECT_EQ(taken, (std::vector<std::string>{ "A", "cancelled" }));
+    wxWeakRef<wxDialog> third = show();
+    m_window->Hide();
+    EXPECT_TRUE(PumpUntil([&] { return !third; }, 2000));
+    EXPECT_EQ(taken, (std::vector<std::string>{ "A", "cancelled" })) << "a dialog of a hidden window answered";
+}
