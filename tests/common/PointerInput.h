@@ -90,3 +90,16 @@ inline void ClickPointerOn(wxWindow* window)
 {
     ClickPointerAt(window, MiddleOf(window));
 }
+
+// A left click in the middle of a window, sent without waiting for it to be
+// delivered: for a script that runs inside the program's loops (a timer's
+// tick), which must return for the click to arrive.
+inline void ClickPointerOnLater(wxWindow* window)
+{
+    const wxPoint at = window->GetScreenRect().GetPosition() + MiddleOf(window);
+    Display* display = pointer_input_detail::TheDisplay();
+    XTestFakeMotionEvent(display, -1, at.x, at.y, CurrentTime);
+    XTestFakeButtonEvent(display, 1, True, CurrentTime);
+    XTestFakeButtonEvent(display, 1, False, CurrentTime);
+    XFlush(display);
+}

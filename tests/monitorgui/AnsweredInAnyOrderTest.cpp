@@ -24,6 +24,7 @@
 #include "tests/common/TestPaths.h"
 #include "tests/monitorgui/LiveWindowFixture.h"
 #include "tests/monitorgui/LiveWindowInput.h"
+#include "tests/monitorgui/RecorderFiles.h"
 #include "view/ExportFormatDlg.h"
 
 #include <gtk/gtk.h>
@@ -113,17 +114,6 @@ void EndEveryDialog()
             up.dialog->EndModal(wxID_CANCEL);
 }
 
-// A click of the pointer on a control, as a person makes it.
-void ClickWithThePointer(wxWindow* control)
-{
-    const wxPoint at = control->GetScreenRect().GetPosition() + wxPoint(control->GetSize().x / 2, control->GetSize().y / 2);
-    Display* display = GDK_DISPLAY_XDISPLAY(gdk_display_get_default());
-    XTestFakeMotionEvent(display, -1, at.x, at.y, CurrentTime);
-    XTestFakeButtonEvent(display, 1, True, CurrentTime);
-    XTestFakeButtonEvent(display, 1, False, CurrentTime);
-    XFlush(display);
-}
-
 bool StopReachedTheDrive(Scene& scene)
 {
     for (const SimFrame& frame : scene.drive->GetFramesFrom(scene.mark)) {
@@ -201,7 +191,7 @@ std::vector<Step> ClickStop(const char* what, std::function<bool(Scene&)> alsoHo
         { what,
             [](Scene& s) {
                 s.mark = s.drive->GetFrameCount();
-                ClickWithThePointer(s.control->FindWindow(CMonitorControlDlg::IDC_STOP));
+                ClickPointerOnLater(s.control->FindWindow(CMonitorControlDlg::IDC_STOP));
             },
             [alsoHolds](Scene& s) { return StopReachedTheDrive(s) && (!alsoHolds || alsoHolds(s)); }, 2000 } };
 }
@@ -510,33 +500,13 @@ protected:
         LiveWindowFixture::TearDown();
     }
 
-    // A workbook of the recorder's with one sample and one line that is none.
-    std::string WorkbookWithABadLine()
-    {
-        CSystemGraphClock clock;
-        CGraphRecorder recorder(clock);
-        CWorkbook workbook;
-        workbook.m_Sheets.push_back(GraphWorkbookSheet(recorder));
-        WorkbookSheet& sheet = workbook.m_Sheets.back();
-        const int row = sheet.RowCount() + 1;
-        sheet.SetCell(row, 1, "0");
-        for (int c = 2; c <= 5; ++c)
-            sheet.SetCell(row, c, "1");
-        sheet.SetCell(row, 6, "9:05:07.250");
-        sheet.SetCell(row + 1, 1, "not a sample");
-        const std::string path = MakeTempFolder() + "bad.xlsx";
-        std::string error;
-        EXPECT_TRUE(workbook.Save(path, error)) << error;
-        return path;
-    }
-
     void RunEveryRoad()
     {
         if (!PointerInputAvailable())
             GTEST_SKIP() << "the display has no XTest";
         InstallWxMessageHandler();
         SetModalAnswer([](wxDialog*) { return static_cast<int>(wxID_NONE); }); // every dialog shown for real
-        for (const Road& road : Roads(WorkbookWithABadLine()))
+        for (const Road& road : Roads(RecorderWorkbookWithABadLine()))
             RunRoad(road);
     }
 

@@ -27,6 +27,7 @@
 #include "tests/common/TestPaths.h"
 #include "tests/monitorgui/LiveWindowFixture.h"
 #include "tests/monitorgui/LiveWindowInput.h"
+#include "tests/monitorgui/RecorderFiles.h"
 #include "view/ExportFormatDlg.h"
 
 #include <gtk/gtk.h>
@@ -177,32 +178,12 @@ protected:
         LiveWindowFixture::TearDown();
     }
 
-    // A workbook of the recorder's with one sample and one line that is none.
-    std::string WorkbookWithABadLine()
-    {
-        CSystemGraphClock clock;
-        CGraphRecorder recorder(clock);
-        CWorkbook workbook;
-        workbook.m_Sheets.push_back(GraphWorkbookSheet(recorder));
-        WorkbookSheet& sheet = workbook.m_Sheets.back();
-        const int row = sheet.RowCount() + 1;
-        sheet.SetCell(row, 1, "0");
-        for (int c = 2; c <= 5; ++c)
-            sheet.SetCell(row, c, "1");
-        sheet.SetCell(row, 6, "9:05:07.250");
-        sheet.SetCell(row + 1, 1, "not a sample");
-        const std::string path = MakeTempFolder() + "bad.xlsx";
-        std::string error;
-        EXPECT_TRUE(workbook.Save(path, error)) << error;
-        return path;
-    }
-
     std::vector<Handler> Handlers()
     {
         return {
             { "the recorder's Import (a line skipped, then success)", Opened::StatusControlsRecorder,
                 [this](CSimulatedDrive&) {
-                    const std::string path = WorkbookWithABadLine();
+                    const std::string path = RecorderWorkbookWithABadLine();
                     SetFileChooser([path](const FileChoice&, std::string& chosen) {
                         chosen = path;
                         return true;

@@ -230,13 +230,7 @@ protected:
                 } else if (now - upSince > 400) {
                     phase = 2;
                     mark = m_drive->GetFrameCount();
-                    wxWindow* stop = live.stop(control);
-                    const wxPoint at = stop->GetScreenRect().GetPosition() + wxPoint(stop->GetSize().x / 2, stop->GetSize().y / 2);
-                    Display* display = GDK_DISPLAY_XDISPLAY(gdk_display_get_default());
-                    XTestFakeMotionEvent(display, -1, at.x, at.y, CurrentTime);
-                    XTestFakeButtonEvent(display, 1, True, CurrentTime);
-                    XTestFakeButtonEvent(display, 1, False, CurrentTime);
-                    XFlush(display);
+                    ClickPointerOnLater(live.stop(control));
                     clicked = true;
                     clickedAt = now;
                 }
