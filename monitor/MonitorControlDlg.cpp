@@ -360,6 +360,10 @@ void CMonitorControlDlg::OnShowStatus()
 
 void CMonitorControlDlg::OnGraph()
 {
+    // A recorder closed by its close box is gone for good, even while the
+    // toolkit has not yet deleted it: a new one is made.
+    if (m_pGraphDlg && IsWindowClosed(m_pGraphDlg))
+        m_pGraphDlg = nullptr;
     const bool created = !m_pGraphDlg;
     if (created)
         m_pGraphDlg = CreateGraphWindow(this, m_state, m_pProject);
