@@ -8,6 +8,8 @@
 #include <wx/weakref.h>
 #include <wx/window.h>
 
+#include <algorithm>
+
 namespace {
 
 PlaceRect Centred(const wxSize& size, const wxRect& over)
@@ -41,8 +43,11 @@ void ShowInRoomOf(wxWindow* holder, wxWindow* opened)
     };
     const wxRect frame = FrameRectOf(holder);
     const wxSize size = frameSize();
+    // The room is made for the widest window the holder opens there, so
+    // that it is the same whichever of them opens first.
+    const int widest = std::max(RoomWidthFor(holder), size.x);
     const RoomBeside room =
-        MakeRoomBeside(PlaceRectOf(frame), {0, 0, size.x, size.y}, PlaceRectOf(WorkAreaOf(holder)),
+        MakeRoomBeside(PlaceRectOf(frame), {0, 0, widest, size.y}, PlaceRectOf(WorkAreaOf(holder)),
                        MayStillMove(holder) && !OtherOpenedShown(holder, opened));
     if (room.opener != PlaceRectOf(frame)) {
         holder->Move(room.opener.left, room.opener.top);

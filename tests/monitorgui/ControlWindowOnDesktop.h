@@ -4,8 +4,11 @@
 // frames as the window manager left them, checked to leave its STOP, Set and
 // Cancel in view, and the control window's own moves counted.
 
+#include "monitor/GraphWindowFactory.h"
 #include "monitor/MonitorControlDlg.h"
+#include "monitor/MonitorStatusDlg.h"
 #include "platform/ModalWindow.h"
+#include "platform/WorkArea.h"
 #include "tests/common/FrameOnScreen.h"
 #include "tests/common/GuiTestSupport.h"
 #include "tests/common/PumpUntil.h"
@@ -21,6 +24,26 @@
 #include <functional>
 #include <string>
 #include <vector>
+
+// The frame widths of the status monitor and of the recorder as the control
+// window makes them, before anything fitted them to a screen or a room, in a
+// frame as wide as that of `framed` (on the screen).
+struct MadeWidths {
+    int status = 0;
+    int graph = 0;
+    int Widest() const { return std::max(status, graph); }
+};
+
+inline MadeWidths MadeFrameWidths(wxWindow* framed, CDriveSession& state, CD390DocData* project)
+{
+    const int sides = FrameOnScreen(framed).width - framed->GetClientSize().x;
+    wxWindow* status = new CMonitorStatusDlg(framed, state, 0, project);
+    wxWindow* graph = CreateGraphWindow(framed, state, project);
+    const MadeWidths made{status->GetClientSize().x + sides, ComingUpClientSize(graph).x + sides};
+    delete status;
+    delete graph;
+    return made;
+}
 
 class ControlWindowOnDesktop : public LiveWindowFixture {
 protected:

@@ -1,7 +1,8 @@
 // What the room beside a window that keeps controls uncovered is made from:
 // the size each window it opens was made with (however a rule fitted it
-// before it came up).
+// before it came up), and the width of the widest of them, asked once.
 
+#include "platform/KeptControls.h"
 #include "platform/WorkArea.h"
 #include "tests/common/PumpUntil.h"
 
@@ -28,6 +29,22 @@ TEST(MadeSizeAndRoom, AWindowComesUpAtTheSizeItWasMadeWithNotAtTheOneARuleFitted
     opened->Hide();
     opened->SetClientSize(320, 160);
     EXPECT_EQ(ComingUpClientSize(opened), opened->GetClientSize());
+    holder->Destroy();
+    PumpUntil(nullptr, 50);
+}
+
+TEST(MadeSizeAndRoom, TheWidestWindowIsAskedForOnceForAllTheWindowsOpenedBeside)
+{
+    auto* holder = new wxFrame(nullptr, wxID_ANY, "holder", wxPoint(0, 0), wxSize(200, 150));
+    EXPECT_EQ(RoomWidthFor(holder), 0);
+    int asked = 0;
+    MakeRoomFor(holder, [&] {
+        ++asked;
+        return 640;
+    });
+    EXPECT_EQ(RoomWidthFor(holder), 640);
+    EXPECT_EQ(RoomWidthFor(holder), 640);
+    EXPECT_EQ(asked, 1);
     holder->Destroy();
     PumpUntil(nullptr, 50);
 }
