@@ -1,6 +1,7 @@
 #include "monitor/MonitorControlDlg.h"
 
 #include "monitor/CommandWords.h"
+#include "monitor/ControlFamilyRoom.h"
 #include "monitor/FrequencyText.h"
 #include "monitor/GraphWindowFactory.h"
 #include "monitor/LiveWindowSupport.h"
@@ -115,6 +116,9 @@ CMonitorControlDlg::CMonitorControlDlg(wxWindow* parent, CDriveSession& state, i
     // the program places goes over it, and this window stays where the user
     // aims at them.
     KeepUncovered(this, {FindWindow(IDC_STOP), FindWindow(IDC_SET), FindWindow(wxID_CANCEL)});
+    // The room beside it is made once, for the widest of the windows it
+    // opens there: whichever opens first, each comes up in the same place.
+    MakeRoomFor(this, [this] { return WidestOfControlFamily(this, m_state, m_pProject); });
 
     Bind(wxEVT_TIMER, [this](wxTimerEvent&) { OnTimer(); }, 1);
     for (int id : { IDC_RUN, IDC_STOP, IDC_FWD, IDC_REV, IDC_ABNORMAL, IDC_FAULT_RESET })

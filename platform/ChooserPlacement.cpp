@@ -5,11 +5,13 @@
 #include "platform/WorkArea.h"
 
 #include <gtk/gtk.h>
+#include <wx/filedlg.h>
 #include <wx/toplevel.h>
 #include <wx/weakref.h>
 #include <wx/window.h>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -143,4 +145,23 @@ void PlaceChooserClearOfKept(wxWindow* chooser, wxWindow* parent)
             g_signal_connect_after(placing->content, "default-size-changed", G_CALLBACK(OnDefaultSize), placing);
     g_signal_connect(placing->chooser, "configure-event", G_CALLBACK(OnConfigure), placing);
     g_signal_connect_data(placing->chooser, "destroy", G_CALLBACK(OnDestroy), placing, OnGone, GConnectFlags(0));
+}
+
+int ChooserLeastWidth(wxWindow* parent)
+{
+    // The toolkit's theme and fonts decide it: measured once, on a chooser
+    // made and let go unshown (the first costs the toolkit's own start of its
+    // choosers).
+    static std::optional<int> measured;
+    if (measured)
+        return *measured;
+    // A save chooser holds what an open one does, and a name field.
+    wxFileDialog chooser(parent, wxString(), wxString(), wxString(), wxFileSelectorDefaultWildcardStr, wxFD_SAVE);
+    GtkWidget* widget = chooser.GetHandle();
+    if (!widget)
+        return 0;
+    GtkRequisition least{};
+    gtk_widget_get_preferred_size(widget, &least, nullptr);
+    measured = least.width;
+    return least.width;
 }

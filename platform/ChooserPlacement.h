@@ -13,3 +13,8 @@ class wxWindow;
 // manager draws its frame. Nothing changes while no window keeps controls
 // uncovered.
 void PlaceChooserClearOfKept(wxWindow* chooser, wxWindow* parent);
+
+// The least width (without the window manager's frame) at which the toolkit
+// lays out a file chooser of `parent`, measured on one made and let go
+// unshown.
+int ChooserLeastWidth(wxWindow* parent);

@@ -8,6 +8,8 @@
 #include <wx/weakref.h>
 #include <wx/window.h>
 
+#include <algorithm>
+
 namespace {
 
 PlaceRect Centred(const wxSize& size, const wxRect& over)
@@ -31,21 +33,34 @@ bool OtherOpenedShown(const wxWindow* holder, const wxWindow* opened)
 
 void ShowInRoomOf(wxWindow* holder, wxWindow* opened)
 {
+    // The first time, it comes up at the size it was made with, whatever
+    // fitted it since to the room there was then (the recorder centres
+    // itself clear of the holder as it is made).
+    NoteMadeSize(opened);
+    const wxSize client = ComingUpClientSize(opened);
+    const auto frameSize = [opened, client] {
+        return client + FrameRectOf(opened).GetSize() - opened->GetClientSize();
+    };
     const wxRect frame = FrameRectOf(holder);
-    const RoomBeside room = MakeRoomBeside(PlaceRectOf(frame), PlaceRectOf(FrameRectOf(opened)), PlaceRectOf(WorkAreaOf(holder)),
-                                           MayStillMove(holder) && !OtherOpenedShown(holder, opened));
+    const wxSize size = frameSize();
+    // The room is made for the widest window the holder opens there, so
+    // that it is the same whichever of them opens first.
+    const int widest = std::max(RoomWidthFor(holder), size.x);
+    const RoomBeside room =
+        MakeRoomBeside(PlaceRectOf(frame), {0, 0, widest, size.y}, PlaceRectOf(WorkAreaOf(holder)),
+                       MayStillMove(holder) && !OtherOpenedShown(holder, opened));
     if (room.opener != PlaceRectOf(frame)) {
         holder->Move(room.opener.left, room.opener.top);
         MarkMoved(holder);
     }
-    // The side chosen holds while the frame is drawn; the window's size, and
-    // so the place it needs, may change meanwhile.
+    // The side chosen holds while the frame is drawn; the frame around the
+    // window, and so the place it needs, may change meanwhile.
     const bool onRight = room.wanted.left >= room.opener.right;
-    const auto place = [opened, onRight, by = wxWeakRef<wxWindow>(holder)] {
+    const auto place = [opened, onRight, frameSize, by = wxWeakRef<wxWindow>(holder)] {
         if (!by)
             return;
         const wxRect beside = FrameRectOf(by.get());
-        const wxSize size = FrameRectOf(opened).GetSize();
+        const wxSize size = frameSize();
         const int left = onRight ? beside.GetRight() + 1 : beside.x - size.x;
         const PlaceRect wanted{left, beside.y, left + size.x, beside.y + size.y};
         PutFrame(opened, PlaceClear(wanted, PlaceRectOf(WorkAreaOf(by.get())), KeptRectsFor(opened),

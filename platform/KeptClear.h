@@ -6,12 +6,16 @@
 class wxWindow;
 class wxSize;
 
-// Shows a window that `holder` opened beside it (MakeRoomBeside). The holder
-// moves at most once in its life, as the first window that needs the room
-// opens while no other window it opened is up (moved, it would go under
-// that one); afterwards the windows it opens take the room there is. The
-// opened window, at least its least size, stands clear of the holder
-// (PlaceClear), again once the window manager has drawn its frame.
+// Shows a window that `holder` opened beside it (MakeRoomBeside), in the
+// room made for the widest of the windows it opens there (MakeRoomFor), so
+// that each comes up in the same place at the same size whichever opened
+// first. The holder moves at most once in its life, as the first window that
+// needs the room opens while no other window it opened is up (moved, it
+// would go under that one); afterwards the windows it opens take the room
+// there is. The opened window, at the size it was made with the first time it
+// comes up (the one it has afterwards), or at least its least size, stands
+// clear of the holder (PlaceClear), again once the window manager has drawn
+// its frame.
 void ShowInRoomOf(wxWindow* holder, wxWindow* opened);
 
 // A dialog about to open over its parent: centred on it, as the window

@@ -7,6 +7,8 @@
 #include <wx/window.h>
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -15,6 +17,8 @@ struct Holder {
     wxWeakRef<wxWindow> window;
     std::vector<wxWeakRef<wxWindow>> controls;
     bool moved = false;
+    std::function<int()> widest;
+    std::optional<int> roomWidth;
 };
 
 std::vector<Holder>& Holders()
@@ -37,6 +41,14 @@ Holder* HolderOf(const wxWindow* window)
         if (holder.window.get() == window)
             return &holder;
     return nullptr;
+}
+
+Holder& KnownHolder(wxWindow* holder)
+{
+    if (Holder* known = HolderOf(holder))
+        return *known;
+    Holders().push_back({holder, {}, false, {}, {}});
+    return Holders().back();
 }
 
 // The rectangle around the holder's controls, its frame where the program
@@ -65,11 +77,7 @@ PlaceRect ControlsRect(const Holder& holder, const wxRect& frame)
 
 void KeepUncovered(wxWindow* holder, std::initializer_list<wxWindow*> controls)
 {
-    Holder* known = HolderOf(holder);
-    if (!known) {
-        Holders().push_back({holder, {}, false});
-        known = &Holders().back();
-    }
+    Holder* known = &KnownHolder(holder);
     for (wxWindow* control : controls)
         if (control)
             known->controls.emplace_back(control);
@@ -104,4 +112,27 @@ void MarkMoved(const wxWindow* holder)
 {
     if (Holder* known = HolderOf(holder))
         known->moved = true;
+}
+
+void MakeRoomFor(wxWindow* holder, std::function<int()> widest)
+{
+    Holder& known = KnownHolder(holder);
+    known.widest = std::move(widest);
+    known.roomWidth.reset();
+}
+
+int RoomWidthFor(const wxWindow* holder)
+{
+    const Holder* known = HolderOf(holder);
+    if (!known || !known->widest)
+        return 0;
+    if (known->roomWidth)
+        return *known->roomWidth;
+    // What it runs may make and place windows of its own, and so change the
+    // list of holders: the holder is looked up again afterwards.
+    const std::function<int()> widest = known->widest;
+    const int width = widest();
+    if (Holder* still = HolderOf(holder))
+        still->roomWidth = width;
+    return width;
 }

@@ -5,6 +5,7 @@
 
 #include "platform/ClearPlacement.h"
 
+#include <functional>
 #include <initializer_list>
 
 class wxWindow;
@@ -20,6 +21,14 @@ bool KeepsControlsUncovered(const wxWindow* window);
 // shown holders other than itself, as the program last placed them, and the
 // rectangles around their kept controls.
 KeptRects KeptRectsFor(const wxWindow* placed);
+
+// The room beside a holder is made once for all the windows it opens there:
+// `widest` gives the frame width of the widest of them, and of the dialogs
+// they open that must leave its controls in view, as each comes up. It is
+// asked the first time the room is needed (RoomWidthFor), and not again.
+void MakeRoomFor(wxWindow* holder, std::function<int()> widest);
+// That width; 0 for a holder that gave none.
+int RoomWidthFor(const wxWindow* holder);
 
 // A holder's one move: whether it is still to come, and that it came.
 bool MayStillMove(const wxWindow* holder);

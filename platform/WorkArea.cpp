@@ -48,6 +48,9 @@ namespace {
 struct WindowRecord {
     wxWeakRef<wxWindow> alive;
     std::optional<wxSize> extras;
+    // The client size it was made with, until it is first shown.
+    std::optional<wxSize> made;
+    bool shown = false;
     std::function<void()> place;
     int left = 0;
     bool due = false;
@@ -245,8 +248,33 @@ gboolean OnFrameNotice(GtkWidget*, GdkEvent*, gpointer window)
 
 } // namespace
 
+void NoteMadeSize(wxWindow* window)
+{
+    if (window->IsShown())
+        return;
+    WindowRecord& record = RecordOf(window);
+    if (record.made || record.shown)
+        return;
+    record.made = window->GetClientSize();
+    window->Bind(wxEVT_SHOW, [window](wxShowEvent& event) {
+        event.Skip();
+        WindowRecord* shown = event.IsShown() ? FoundRecordOf(window) : nullptr;
+        if (shown) {
+            shown->made.reset();
+            shown->shown = true;
+        }
+    });
+}
+
+wxSize ComingUpClientSize(const wxWindow* window)
+{
+    const WindowRecord* record = FoundRecordOf(window);
+    return record && record->made ? *record->made : window->GetClientSize();
+}
+
 void PlaceAsFramed(wxWindow* window, std::function<void()> place)
 {
+    NoteMadeSize(window);
     if (!MappedWindowOf(window) || FrameDrawn(window))
         place();
     WindowRecord& record = RecordOf(window);

@@ -36,6 +36,15 @@ PlaceSize LeastFrameSize(wxWindow* window);
 // Gives a top-level window the frame rectangle `place`.
 void PutFrame(wxWindow* window, const PlaceRect& place);
 
+// Notes the client size a top-level window not shown yet was made with,
+// before a rule fits it to some room; the first note holds.
+void NoteMadeSize(wxWindow* window);
+
+// The client size a top-level window comes up at: for one never shown yet,
+// the one it was made with (NoteMadeSize), however a rule has fitted it
+// since; for one shown before, the one it has (the user's, or the room's).
+wxSize ComingUpClientSize(const wxWindow* window);
+
 // Runs `place` (which puts the window where a rule says) now, and again as
 // the window manager draws the window's frame, until it stands as drawn: the
 // frame's size is known only then, and a menu bar or a resize handle may

@@ -19,6 +19,7 @@
 #include "tests/common/PumpUntil.h"
 #include "tests/common/FrameOnScreen.h"
 #include "tests/common/TextRoom.h"
+#include "tests/monitorgui/ControlWindowOnDesktop.h"
 #include "tests/monitorgui/LiveWindowFixture.h"
 #include "view/ExportFormatDlg.h"
 
@@ -54,7 +55,7 @@ protected:
         auto* opener = new Opener(frame, m_state, 0, &m_project);
         const auto opened = [=] { return openedOf(opener); };
         const auto measure = m_measure;
-        opener->CallAfter([=] {
+        opener->CallAfter([=, this] {
             // Measured once the window manager has framed it: until then its
             // size is the bare window's, or even 1x1, and a far corner
             // reckoned from that sends it off the screen, its button with it.
@@ -79,6 +80,9 @@ protected:
                 return;
             }
             const wxRect asked = FrameOnScreen(opener);
+            // The room the control window makes is for the wider of the
+            // windows it opens beside it.
+            const int widest = MadeFrameWidths(opener, m_state, &m_project).Widest();
             wxWindow* pressed = opener->FindWindow(button);
             wxUIActionSimulator sim;
             // This is about where the window opens, not about the click: on
@@ -99,7 +103,7 @@ protected:
             PumpUntil(settled, 30000);
             PumpUntil(nullptr, 200);
             if (opened())
-                measure(asked, FrameOnScreen(opener), FrameOnScreen(opened()));
+                measure(asked, FrameOnScreen(opener), FrameOnScreen(opened()), widest);
             opener->Close();
         });
         RunModalToMainFrame(opener, frame);
@@ -109,7 +113,9 @@ protected:
         PumpUntil(nullptr, 50);
     }
 
-    std::function<void(const wxRect&, const wxRect&, const wxRect&)> m_measure;
+    // asked: the opener's frame as the button was pressed; widest: the frame
+    // width of the widest window the control window opens beside it.
+    std::function<void(const wxRect& asked, const wxRect& opener, const wxRect& opened, int widest)> m_measure;
 };
 
 } // namespace
@@ -123,9 +129,10 @@ TEST_F(SideBySideOnDesktop, OpenedWindowsStandBesideTheirOpenerWholeOnTheScreen)
     const struct {
         const char* name;
         std::function<void(Start)> open;
-        // The control window moves sideways only, for the window it opens;
-        // the status monitor gives way to the control window it opens.
-        bool sidewaysOnly;
+        // The control window moves sideways only, and as the room for the
+        // widest window it opens needs; the status monitor gives way to the
+        // control window it opens.
+        bool controlWindowOpens;
     } cases[] = {
         {"status monitor from Show Status",
          [&](Start start) {
@@ -154,9 +161,10 @@ TEST_F(SideBySideOnDesktop, OpenedWindowsStandBesideTheirOpenerWholeOnTheScreen)
             if (!m_state.m_pComm)
                 StartDrive();
             bool measured = false;
-            m_measure = [&](const wxRect& asked, const wxRect& opener, const wxRect& opened) {
+            m_measure = [&](const wxRect& asked, const wxRect& opener, const wxRect& opened, int widest) {
                 measured = true;
-                std::printf("%s: opener %s, opened %s\n", name.c_str(), Text(opener).c_str(), Text(opened).c_str());
+                std::printf("%s: opener %s, opened %s, widest %d\n", name.c_str(), Text(opener).c_str(),
+                            Text(opened).c_str(), widest);
                 EXPECT_TRUE(area.Contains(opener)) << Text(opener);
                 EXPECT_TRUE(area.Contains(opened)) << Text(opened);
                 EXPECT_FALSE(opener.Intersects(opened)) << Text(opener) << " and " << Text(opened);
@@ -170,11 +178,12 @@ TEST_F(SideBySideOnDesktop, OpenedWindowsStandBesideTheirOpenerWholeOnTheScreen)
                 } else {
                     EXPECT_EQ(opened.GetBottom(), area.GetBottom());
                 }
-                if (entry.sidewaysOnly) {
+                if (entry.controlWindowOpens) {
                     EXPECT_EQ(opener.y, asked.y);
                 }
                 // Where there was room, the opener stayed.
-                if (start == Start::NearCorner && asked.x + asked.width + opened.width <= area.GetRight() + 1 &&
+                const int room = entry.controlWindowOpens ? std::max(widest, opened.width) : opened.width;
+                if (start == Start::NearCorner && asked.x + asked.width + room <= area.GetRight() + 1 &&
                     asked.y + std::max(asked.height, opened.height) <= area.GetBottom() + 1) {
                     EXPECT_EQ(opener.GetPosition(), asked.GetPosition());
                 }
@@ -187,102 +196,7 @@ TEST_F(SideBySideOnDesktop, OpenedWindowsStandBesideTheirOpenerWholeOnTheScreen)
 
 namespace {
 
-class ControlWindowRoadOnDesktop : public SideBySideOnDesktop {
-protected:
-    // Clicked with the mouse, as the user clicks; true once done() holds.
-    static bool ClickCentre(wxWindow* button, const std::function<bool()>& done)
-    {
-        wxUIActionSimulator sim;
-        const wxRect rect = button->GetScreenRect();
-        // On a loaded machine a click may come before the window takes it:
-        // it is given once more.
-        for (int attempt = 0; attempt < 2; ++attempt) {
-            sim.MouseMove(rect.GetPosition() + rect.GetSize() / 2);
-            PumpUntil(nullptr, 100);
-            sim.MouseClick();
-            if (PumpUntil(done, 10000))
-                return true;
-        }
-        return false;
-    }
-    // Waits until the window manager has framed the window and left it in
-    // place: its frame as it then stands.
-    static wxRect SettledFrame(wxWindow* window)
-    {
-        const auto framed = [&] {
-            GdkWindow* gdk = gtk_widget_get_window(window->GetHandle());
-            const wxRect frame = FrameOnScreen(window);
-            return gdk && !frame.IsEmpty() &&
-                   (!WindowManagerRunning() || frame.width > gdk_window_get_width(gdk) ||
-                    frame.height > gdk_window_get_height(gdk));
-        };
-        PumpUntil(framed, 30000);
-        wxRect last = FrameOnScreen(window);
-        for (int still = 0, looks = 0; still < 2 && looks < 100; ++looks) {
-            PumpUntil(nullptr, 100);
-            const wxRect now = FrameOnScreen(window);
-            still = now == last ? still + 1 : 0;
-            last = now;
-        }
-        return last;
-    }
-    bool Sent(const Bytes& request)
-    {
-        const std::vector<Bytes> sent = Requests();
-        return std::find(sent.begin(), sent.end(), request) != sent.end();
-    }
-    // The control window run as the main frame runs it; walk() takes the
-    // road once it stands framed in the middle of the work area, as it opens
-    // over a main window that fills the screen.
-    void RunControlWindow(const std::function<void(CMonitorControlDlg*)>& walk)
-    {
-        auto* frame = new wxFrame(nullptr, wxID_ANY, "main", wxPoint(0, 0), wxSize(300, 200));
-        wxTheApp->SetTopWindow(frame);
-        frame->Show();
-        auto* control = new CMonitorControlDlg(frame, m_state, 0, &m_project);
-        bool walked = false;
-        control->CallAfter([&] {
-            const wxRect area = wxDisplay(0u).GetClientArea();
-            const wxSize size = SettledFrame(control).GetSize();
-            control->Move(area.x + (area.width - size.x) / 2, area.y + (area.height - size.y) / 2);
-            m_places.clear();
-            Note(SettledFrame(control));
-            walk(control);
-            walked = true;
-            control->Close();
-        });
-        RunModalToMainFrame(control, frame);
-        PumpUntil(nullptr, 100);
-        wxTheApp->SetTopWindow(nullptr);
-        frame->Destroy();
-        PumpUntil(nullptr, 50);
-        EXPECT_TRUE(walked);
-    }
-    // Where the control window stands after each step; it moves once at most.
-    void Note(const wxRect& frame)
-    {
-        EXPECT_TRUE(wxDisplay(0u).GetClientArea().Contains(frame)) << "control window at " << Text(frame);
-        if (m_places.empty() || m_places.back() != frame.GetPosition())
-            m_places.push_back(frame.GetPosition());
-        EXPECT_LE(m_places.size(), 2u) << "the control window moved again, to " << Text(frame);
-    }
-    // A window the program placed, as the window manager left it: inside the
-    // work area with its title bar, and off STOP, Set and Cancel.
-    void ExpectClear(CMonitorControlDlg* control, const wxRect& placed, const std::string& what)
-    {
-        SCOPED_TRACE(what);
-        std::printf("%s %s, control %s\n", what.c_str(), Text(placed).c_str(), Text(FrameOnScreen(control)).c_str());
-        EXPECT_TRUE(wxDisplay(0u).GetClientArea().Contains(placed)) << Text(placed);
-        for (int id : {int(CMonitorControlDlg::IDC_STOP), int(CMonitorControlDlg::IDC_SET), int(wxID_CANCEL)}) {
-            const wxRect button = control->FindWindow(id)->GetScreenRect();
-            EXPECT_FALSE(placed.Intersects(button)) << "button " << id << " at " << Text(button) << " under "
-                                                    << Text(placed);
-        }
-        Note(SettledFrame(control));
-    }
-
-    std::vector<wxPoint> m_places;
-};
+class ControlWindowRoadOnDesktop : public ControlWindowOnDesktop {};
 
 } // namespace
 
@@ -325,61 +239,78 @@ TEST_F(ControlWindowRoadOnDesktop, NothingTheControlWindowOpensCoversItsStopSetO
 }
 
 // The recorder's dialogs and file choosers, each shown for real over the
-// recorder that the control window opened, with the status monitor up.
+// recorder that the control window opened, with the status monitor up,
+// whichever of the two opened first.
 TEST_F(ControlWindowRoadOnDesktop, TheRecordersDialogsAndChoosersLeaveStopSetAndCancelInView)
 {
     if (!WindowManagerRunning())
         GTEST_SKIP() << "needs a window manager";
-    RunControlWindow([&](CMonitorControlDlg* control) {
-        ASSERT_TRUE(ClickCentre(control->FindWindow(CMonitorControlDlg::IDC_SHOW_STATUS),
-                                [&] { return control->GetStatusWindow() && control->GetStatusWindow()->IsShown(); }));
-        ASSERT_TRUE(ClickCentre(control->FindWindow(CMonitorControlDlg::IDC_GRAPH),
-                                [&] { return control->GetGraphWindow() && control->GetGraphWindow()->IsShown(); }));
-        auto* graph = static_cast<CGraphDlg*>(control->GetGraphWindow());
-        ExpectClear(control, SettledFrame(graph), "recorder");
-        const struct {
-            const char* name;
-            void (CGraphDlg::*command)();
-            std::function<bool(wxDialog*)> isIt;
-        } dialogs[] = {
-            {"Parameter Set", &CGraphDlg::Set, [](wxDialog* d) { return dynamic_cast<CGraphSetDlg*>(d) != nullptr; }},
-            {"Set Time", &CGraphDlg::DimTime, [](wxDialog* d) { return dynamic_cast<CSetTimeDlg*>(d) != nullptr; }},
-            {"the export format", &CGraphDlg::Export,
-             [](wxDialog* d) { return dynamic_cast<CExportFormatDlg*>(d) != nullptr; }},
-            {"Export's file chooser", &CGraphDlg::Export,
-             [](wxDialog* d) { return dynamic_cast<wxFileDialog*>(d) != nullptr; }},
-            {"Import's file chooser", &CGraphDlg::Import,
-             [](wxDialog* d) { return dynamic_cast<wxFileDialog*>(d) != nullptr; }},
-            {"Save(*.BMP)'s file chooser", &CGraphDlg::SaveBmp,
-             [](wxDialog* d) { return dynamic_cast<wxFileDialog*>(d) != nullptr; }},
-        };
-        for (const auto& dialog : dialogs) {
-            bool measured = false;
-            wxDialog* seen = nullptr;
-            SetModalAnswer([&](wxDialog* shown) {
-                // A file chooser asks twice (its own ShowModal, then the
-                // dialog's).
-                if (shown == seen)
-                    return static_cast<int>(wxID_NONE);
-                if (!dialog.isIt(shown)) {
-                    // The export format on the way to the chooser.
-                    return static_cast<int>(dynamic_cast<CExportFormatDlg*>(shown) ? wxID_OK : wxID_CANCEL);
-                }
-                seen = shown;
-                shown->CallAfter([&, shown] {
-                    ExpectClear(control, SettledFrame(shown), dialog.name);
-                    measured = true;
-                    shown->EndModal(wxID_CANCEL);
+    for (const bool graphFirst : {false, true}) {
+        SCOPED_TRACE(graphFirst ? "Graph, then Show Status" : "Show Status, then Graph");
+        if (!m_state.m_pComm)
+            StartDrive();
+        RunControlWindow([&](CMonitorControlDlg* control) {
+            const auto showStatus = [&] {
+                return ClickCentre(control->FindWindow(CMonitorControlDlg::IDC_SHOW_STATUS),
+                                   [&] { return control->GetStatusWindow() && control->GetStatusWindow()->IsShown(); });
+            };
+            if (!graphFirst) {
+                ASSERT_TRUE(showStatus());
+            }
+            ASSERT_TRUE(ClickCentre(control->FindWindow(CMonitorControlDlg::IDC_GRAPH),
+                                    [&] { return control->GetGraphWindow() && control->GetGraphWindow()->IsShown(); }));
+            if (graphFirst) {
+                ASSERT_TRUE(showStatus());
+            }
+            ExpectClear(control, SettledFrame(control->GetStatusWindow()), "status monitor");
+            auto* graph = static_cast<CGraphDlg*>(control->GetGraphWindow());
+            ExpectClear(control, SettledFrame(graph), "recorder");
+            const struct {
+                const char* name;
+                void (CGraphDlg::*command)();
+                std::function<bool(wxDialog*)> isIt;
+            } dialogs[] = {
+                {"Parameter Set", &CGraphDlg::Set,
+                 [](wxDialog* d) { return dynamic_cast<CGraphSetDlg*>(d) != nullptr; }},
+                {"Set Time", &CGraphDlg::DimTime, [](wxDialog* d) { return dynamic_cast<CSetTimeDlg*>(d) != nullptr; }},
+                {"the export format", &CGraphDlg::Export,
+                 [](wxDialog* d) { return dynamic_cast<CExportFormatDlg*>(d) != nullptr; }},
+                {"Export's file chooser", &CGraphDlg::Export,
+                 [](wxDialog* d) { return dynamic_cast<wxFileDialog*>(d) != nullptr; }},
+                {"Import's file chooser", &CGraphDlg::Import,
+                 [](wxDialog* d) { return dynamic_cast<wxFileDialog*>(d) != nullptr; }},
+                {"Save(*.BMP)'s file chooser", &CGraphDlg::SaveBmp,
+                 [](wxDialog* d) { return dynamic_cast<wxFileDialog*>(d) != nullptr; }},
+            };
+            for (const auto& dialog : dialogs) {
+                bool measured = false;
+                wxDialog* seen = nullptr;
+                SetModalAnswer([&](wxDialog* shown) {
+                    // A file chooser asks twice (its own ShowModal, then the
+                    // dialog's).
+                    if (shown == seen)
+                        return static_cast<int>(wxID_NONE);
+                    if (!dialog.isIt(shown)) {
+                        // The export format on the way to the chooser.
+                        return static_cast<int>(dynamic_cast<CExportFormatDlg*>(shown) ? wxID_OK : wxID_CANCEL);
+                    }
+                    seen = shown;
+                    shown->CallAfter([&, shown] {
+                        ExpectClear(control, SettledFrame(shown), dialog.name);
+                        measured = true;
+                        shown->EndModal(wxID_CANCEL);
+                    });
+                    return static_cast<int>(wxID_NONE); // shown for real
                 });
-                return static_cast<int>(wxID_NONE); // shown for real
-            });
-            // The dialog is answered later: the command returns at once.
-            (graph->*dialog.command)();
-            PumpUntil([&] { return measured; }, 10000);
-            SetModalAnswer(nullptr);
-            EXPECT_TRUE(measured) << dialog.name;
-        }
-    });
+                // The dialog is answered later: the command returns at once.
+                (graph->*dialog.command)();
+                PumpUntil([&] { return measured; }, 10000);
+                SetModalAnswer(nullptr);
+                EXPECT_TRUE(measured) << dialog.name;
+            }
+        });
+        CloseLink();
+    }
 }
 
 // A status monitor whose failure line comes (the drive fell silent) keeps
