@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int kCursorSurroundings = 40; // pixels kept in view on either side of a cursor moved by a key
+constexpr int kSurroundings = 40; // pixels kept in view on either side of a cursor moved by a key
 
 } // namespace
 
@@ -107,9 +107,33 @@ bool CGraphCtrl::MoveCursorByKey(int keyCode, bool ctrl)
     m_View.cursor = {x, inside ? m_View.cursor.y : (plot.top + plot.bottom) / 2};
     // Where the chart scrolls sideways, the view follows the cursor, with
     // some of the plot around it for its read-outs.
-    ScrollIntoView(this, wxRect(x - kCursorSurroundings, m_View.cursor.y, 2 * kCursorSurroundings + 1, 1));
+    m_anchor = ViewAnchor::Cursor;
+    KeepAnchorInView();
     Refresh(false);
     return true;
+}
+
+wxRect CGraphCtrl::Surroundings(int x, int y) const
+{
+    const int from = std::max(0, x - kSurroundings);
+    const int to = std::min(GetClientSize().x - 1, x + kSurroundings);
+    return wxRect(from, y, std::max(1, to - from + 1), 1);
+}
+
+void CGraphCtrl::ViewScrolledByUser()
+{
+    m_anchor = ViewAnchor::None;
+}
+
+void CGraphCtrl::KeepAnchorInView()
+{
+    switch (m_anchor) {
+    case ViewAnchor::Cursor:
+        if (CurrentLayout().plot.Contains(m_View.cursor.x, m_View.cursor.y))
+            ScrollIntoView(this, Surroundings(m_View.cursor.x, m_View.cursor.y));
+        break;
+    case ViewAnchor::None: break;
+    }
 }
 
 void CGraphCtrl::MouseMovedTo(const wxPoint& point)
@@ -121,6 +145,8 @@ void CGraphCtrl::MouseMovedTo(const wxPoint& point)
     if (layout.plot.Contains(point.x, point.y)) {
         m_View.cursor = {point.x, point.y};
         m_bCursorMovedByUser = true;
+        // The user reads the chart where the mouse put the cursor.
+        m_anchor = ViewAnchor::None;
         repaint = true;
     }
     if (repaint)

@@ -54,3 +54,16 @@ void ScrollIntoView(wxWindow* inside, const wxRect& rect)
     if (x >= 0 || y >= 0)
         scroller->Scroll(x, y);
 }
+
+bool ScrolledBackBySize(wxWindow* scrolled, const wxScrollWinEvent& event)
+{
+    auto* scroller = dynamic_cast<wxScrollHelper*>(scrolled);
+    if (!scroller)
+        return false;
+    // Only a range that shrank under the position leaves it beyond the last
+    // one: no move of the user's arrives there from further on.
+    const int orient = event.GetOrientation();
+    const int last = std::max(0, scrolled->GetScrollRange(orient) - scrolled->GetScrollThumb(orient));
+    const wxPoint was = scroller->GetViewStart();
+    return event.GetPosition() == last && (orient == wxHORIZONTAL ? was.x : was.y) > last;
+}

@@ -20,6 +20,7 @@
 // Last: Xlib's macros would break the headers after them.
 #include "tests/common/DesktopInput.h"
 #include "tests/common/FrameOnScreen.h"
+#include "tests/common/PointerInput.h"
 
 namespace {
 
@@ -74,6 +75,74 @@ bool ColumnInView(CGraphCtrl* chart, int x)
     return column >= view.GetLeft() && column <= view.GetRight();
 }
 
+// The view's scroll bar, where it is on the screen.
+wxRect ScrollBarOnScreen(wxWindow* view)
+{
+    GtkWidget* bar = gtk_scrolled_window_get_hscrollbar(GTK_SCROLLED_WINDOW(view->GetHandle()));
+    GtkWidget* top = gtk_widget_get_toplevel(bar);
+    int x = 0;
+    int y = 0;
+    gtk_widget_translate_coordinates(bar, top, 0, 0, &x, &y);
+    int originX = 0;
+    int originY = 0;
+    gdk_window_get_origin(gtk_widget_get_window(top), &originX, &originY);
+    return {originX + x, originY + y, gtk_widget_get_allocated_width(bar), gtk_widget_get_allocated_height(bar)};
+}
+
+// The window manager has the window at the size the program gave it last,
+// and the toolkit has taken in the window manager's notice of that size. Its
+// notices of an earlier size may come in after a later size was given (they
+// make the window that size again for a moment): only the last one says the
+// size given, so all are in then.
+bool SizedAsGiven(wxWindow* window)
+{
+    GdkWindow* gdk = gtk_widget_get_window(window->GetHandle());
+    return FramedWhereItWasPut(window) && gdk && gdk_window_get_width(gdk) == window->GetClientSize().x;
+}
+
+// The view laid out at its size as the toolkit last had it: its scroll bar
+// as wide as it, a page of the scroll range as large.
+bool LaidOut(wxScrolledWindow* view)
+{
+    int step = 0;
+    view->GetScrollPixelsPerUnit(&step, nullptr);
+    const int width = view->GetClientSize().x;
+    return ScrollBarOnScreen(view).width == width && step > 0 && view->GetScrollThumb(wxHORIZONTAL) == width / step;
+}
+
+// The recorder given a width, as the window manager and the toolkit have it.
+bool ResizedTo(CGraphDlg& window, wxScrolledWindow* view, int width)
+{
+    window.SetSize(width, window.GetSize().y);
+    return PumpUntil([&] { return SizedAsGiven(&window) && LaidOut(view); }, 10000);
+}
+
+// The user drags the scroll bar's slider to one end, past the end of its
+// trough; the view once it is there, else what went wrong.
+::testing::AssertionResult ScrollByTheBar(wxScrolledWindow* view, bool toTheRight)
+{
+    const int range = view->GetScrollRange(wxHORIZONTAL);
+    const int thumb = view->GetScrollThumb(wxHORIZONTAL);
+    const int before = view->GetViewStart().x;
+    const int end = toTheRight ? range - thumb : 0;
+    const wxRect bar = ScrollBarOnScreen(view);
+    const wxPoint slider(bar.x + bar.width * (2 * before + thumb) / (2 * std::max(range, 1)), bar.y + bar.height / 2);
+    const wxRect screen(wxPoint(0, 0), wxGetDisplaySize());
+    const int to = std::clamp(toTheRight ? bar.GetRight() + 40 : bar.x - 40, screen.GetLeft(), screen.GetRight());
+    MovePointerTo(slider);
+    PressPointer();
+    constexpr int kSteps = 8;
+    for (int step = 1; step <= kSteps; ++step)
+        MovePointerTo(wxPoint(slider.x + (to - slider.x) * step / kSteps, slider.y));
+    ReleasePointer();
+    if (PumpUntil([&] { return view->GetViewStart().x == end; }, 10000))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the slider dragged from " << slider.x << "," << slider.y << " to " << to
+                                         << " on the bar at " << Text(bar) << " took the view from " << before
+                                         << " to " << view->GetViewStart().x << ", not " << end
+                                         << "; window framed at " << Text(FrameOnScreen(wxGetTopLevelParent(view)));
+}
+
 } // namespace
 
 // The longest names the lists offer, shown whole in the band, the window
@@ -106,38 +175,42 @@ TEST_F(RecorderOnSmallScreenOnDesktop, TheBandShowsTheLongestCurveNamesWhole)
 
 // Narrowed below its chart the window scrolls the chart sideways; End, Home
 // and the arrows keep the cursor they move in view, also from a view the
-// scroll bar took elsewhere.
+// scroll bar took elsewhere, and after the window was wider for a moment.
 TEST_F(RecorderOnSmallScreenOnDesktop, TheScrolledViewFollowsTheCursorOfTheKeys)
 {
+    if (!PointerInputAvailable())
+        GTEST_SKIP() << "the display has no XTest";
     CGraphDlg* opened = Open();
     ASSERT_NE(opened, nullptr) << "Graph opened no recorder";
     CGraphDlg& window = *opened;
     CGraphCtrl* chart = window.Chart();
     auto* view = dynamic_cast<wxScrolledWindow*>(chart->GetParent());
     ASSERT_NE(view, nullptr);
-    const wxSize narrow(std::max(window.GetMinSize().x, chart->GetMinSize().x / 2), window.GetSize().y);
-    window.SetSize(narrow);
-    ASSERT_TRUE(PumpUntil([&] { return view->GetClientSize().x < view->GetVirtualSize().x - 100; }))
+    // Narrowed as the window manager has it: until then its notices of the
+    // width it was placed at may still come in.
+    ASSERT_TRUE(ResizedTo(window, view, std::max(window.GetMinSize().x, chart->GetMinSize().x / 2)))
+        << "framed at " << Text(FrameOnScreen(&window)) << ", put at " << Text(window.GetScreenRect());
+    ASSERT_LT(view->GetClientSize().x, view->GetVirtualSize().x - 100)
         << "the chart does not scroll: view " << view->GetClientSize().x << " of " << view->GetVirtualSize().x;
     window.Raise();
     chart->SetFocus();
     ASSERT_TRUE(PumpUntil([&] { return wxWindow::FindFocus() == chart; })) << "the chart has not the focus";
 
-    const int far = view->GetVirtualSize().x; // beyond the last scroll position
+    enum class Bar { Untouched, ToTheEnd, ToTheStart };
     const struct {
         const char* key;
         guint keyval;
-        int scrollFirst; // -1: as the last key left it
+        Bar scrollFirst; // the user's scroll bar before the key
     } steps[] = {
-        {"End", GDK_KEY_End, -1},
-        {"Home", GDK_KEY_Home, -1},
-        {"Right after the view went to the end", GDK_KEY_Right, far},
-        {"End", GDK_KEY_End, -1},
-        {"Left after the view went to the start", GDK_KEY_Left, 0},
+        {"End", GDK_KEY_End, Bar::Untouched},
+        {"Home", GDK_KEY_Home, Bar::Untouched},
+        {"Right after the view went to the end", GDK_KEY_Right, Bar::ToTheEnd},
+        {"End", GDK_KEY_End, Bar::Untouched},
+        {"Left after the view went to the start", GDK_KEY_Left, Bar::ToTheStart},
     };
     for (const auto& step : steps) {
-        if (step.scrollFirst >= 0) {
-            view->Scroll(step.scrollFirst, -1);
+        if (step.scrollFirst != Bar::Untouched) {
+            ASSERT_TRUE(ScrollByTheBar(view, step.scrollFirst == Bar::ToTheEnd)) << step.key;
             PumpUntil([&] { return !ColumnInView(chart, chart->m_View.cursor.x); }, 1000);
             ASSERT_FALSE(ColumnInView(chart, chart->m_View.cursor.x)) << step.key << ": the cursor was in view already";
         }
@@ -151,4 +224,16 @@ TEST_F(RecorderOnSmallScreenOnDesktop, TheScrolledViewFollowsTheCursorOfTheKeys)
             << chart->ClientToScreen(wxPoint(chart->m_View.cursor.x, 0)).x << ", view "
             << Text(view->GetScreenRect());
     }
+
+    // The window wider for a moment and narrow again, as when the window
+    // manager's notice of an earlier, wider size comes in after the window
+    // was narrowed: the view scrolled less far while wider, and shows the
+    // cursor again once narrow.
+    const int narrow = window.GetSize().x;
+    ASSERT_TRUE(ResizedTo(window, view, narrow + view->GetVirtualSize().x - view->GetClientSize().x - 20));
+    ASSERT_TRUE(ResizedTo(window, view, narrow));
+    PumpUntil([&] { return ColumnInView(chart, chart->m_View.cursor.x); }, 1000);
+    EXPECT_TRUE(ColumnInView(chart, chart->m_View.cursor.x))
+        << "wider for a moment: cursor at " << chart->m_View.cursor.x << " shows at screen x "
+        << chart->ClientToScreen(wxPoint(chart->m_View.cursor.x, 0)).x << ", view " << Text(view->GetScreenRect());
 }
