@@ -376,6 +376,7 @@ void CGraphDlg::Start()
     if (!IsConnected())
         return;
     m_recorder.StartSampling();
+    m_pChart->FollowNewestSamples();
     m_pChart->Refresh(false);
     m_sampleTimer.Start(kSamplePeriodMs);
     m_bandTimer.Start(kSamplePeriodMs);
@@ -612,8 +613,10 @@ void CGraphDlg::OnReading(const GraphReading& reading, unsigned long long run)
         return;
     if (tick == GraphTick::Stopped || tick == GraphTick::Idle)
         m_sampleTimer.Stop();
-    if (tick == GraphTick::Sampled)
+    if (tick == GraphTick::Sampled) {
+        m_pChart->KeepAnchorInView();
         m_pChart->Refresh(false);
+    }
     RefreshBandIfChanged();
 }
 

@@ -17,6 +17,11 @@ void KeepScrollBarsOffContent(wxWindow* scrolled);
 // view already.
 void ScrollIntoView(wxWindow* inside, const wxRect& rect);
 
+// Whether the nearest scrolled window that holds inside shows rect (in
+// inside's client coordinates) whole along each axis it scrolls on; true
+// where nothing scrolls.
+bool ShownInView(wxWindow* inside, const wxRect& rect);
+
 // Whether a scroll event of a scrolled window (seen before the window takes
 // it in) is the toolkit's own rather than the user's: a view grown wider
 // takes a position beyond its new last one back to that last one, and tells

@@ -1,6 +1,8 @@
 // The recorder on the screen a desktop gives it, registered at 1024x768 and
 // 800x600 as well: the band under the chart shows every curve's name whole,
-// and a cursor moved by the keys on a chart scrolled sideways stays in view.
+// a cursor moved by the keys on a chart scrolled sideways stays in view, and
+// while it samples the view follows the newest samples until the user takes
+// it elsewhere.
 
 #include "monitor/GraphCtrl.h"
 #include "monitor/GraphDlg.h"
@@ -14,6 +16,7 @@
 #include <wx/dcclient.h>
 #include <wx/frame.h>
 #include <wx/scrolwin.h>
+#include <wx/uiaction.h>
 
 #include <algorithm>
 
@@ -117,6 +120,13 @@ bool ResizedTo(CGraphDlg& window, wxScrolledWindow* view, int width)
     return PumpUntil([&] { return SizedAsGiven(&window) && LaidOut(view); }, 10000);
 }
 
+// The pointer on the scroll bar, off the chart, whose cursor it would place.
+void PointerOffTheChart(wxWindow* view)
+{
+    const wxRect bar = ScrollBarOnScreen(view);
+    MovePointerTo(wxPoint(bar.x + bar.width / 2, bar.y + bar.height / 2));
+}
+
 // The user drags the scroll bar's slider to one end, past the end of its
 // trough; the view once it is there, else what went wrong.
 ::testing::AssertionResult ScrollByTheBar(wxScrolledWindow* view, bool toTheRight)
@@ -141,6 +151,25 @@ bool ResizedTo(CGraphDlg& window, wxScrolledWindow* view, int width)
                                          << " on the bar at " << Text(bar) << " took the view from " << before
                                          << " to " << view->GetViewStart().x << ", not " << end
                                          << "; window framed at " << Text(FrameOnScreen(wxGetTopLevelParent(view)));
+}
+
+// The column of the newest sample as the chart draws it: the end of the
+// first curve; -1 before the first sample.
+int NewestDrawnColumn(CGraphCtrl* chart)
+{
+    CGraphRecorder& recorder = chart->Recorder();
+    if (recorder.Samples().empty())
+        return -1;
+    wxClientDC dc(chart);
+    const GraphLayout layout = MeasureGraphLayout(dc, chart->GetClientSize(), recorder);
+    const GraphPolylines& drawn = chart->m_View.curves.Update(layout.plot, recorder);
+    return drawn[0].empty() ? -1 : drawn[0].back().x;
+}
+
+// Samples taken since the last start.
+unsigned long long SamplesTaken(const CGraphRecorder& recorder)
+{
+    return recorder.DroppedSamples() + recorder.Samples().size();
 }
 
 } // namespace
@@ -236,4 +265,116 @@ TEST_F(RecorderOnSmallScreenOnDesktop, TheScrolledViewFollowsTheCursorOfTheKeys)
     EXPECT_TRUE(ColumnInView(chart, chart->m_View.cursor.x))
         << "wider for a moment: cursor at " << chart->m_View.cursor.x << " shows at screen x "
         << chart->ClientToScreen(wxPoint(chart->m_View.cursor.x, 0)).x << ", view " << Text(view->GetScreenRect());
+}
+
+// While it samples, the view of a chart scrolled sideways follows the newest
+// samples (the first ones at the left, then along to the right end); the
+// user's scroll bar, a cursor the keys move and one the mouse places keep the
+// view where the user put it; a new Start follows again, and a scroll back to
+// where the newest sample shows follows it again. The recorder samples the
+// simulated drive on the machine's clock, as the window has it.
+TEST_F(RecorderOnSmallScreenOnDesktop, WhileSamplingTheViewFollowsTheNewestSamplesUntilTheUserMovesIt)
+{
+    if (!PointerInputAvailable())
+        GTEST_SKIP() << "the display has no XTest";
+    m_drive->SetRegister(1, 0x2523, 2500);
+    m_project.m_strGraphSource[0] = "Set Frequency";
+    m_project.m_strGraphMax[0] = "50.00";
+    CGraphDlg* opened = Open();
+    ASSERT_NE(opened, nullptr) << "Graph opened no recorder";
+    CGraphDlg& window = *opened;
+    CGraphCtrl* chart = window.Chart();
+    CGraphRecorder& recorder = window.Recorder();
+    auto* view = dynamic_cast<wxScrolledWindow*>(chart->GetParent());
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(ResizedTo(window, view, std::max(window.GetMinSize().x, chart->GetMinSize().x / 2)))
+        << "framed at " << Text(FrameOnScreen(&window)) << ", put at " << Text(window.GetScreenRect());
+    window.Raise();
+    chart->SetFocus();
+    ASSERT_TRUE(PumpUntil([&] { return wxWindow::FindFocus() == chart; })) << "the chart has not the focus";
+    PointerOffTheChart(view);
+    // A span of a second: within ten samples the newest reaches the plot's
+    // right end, far beyond the unscrolled view.
+    recorder.SetMsPerDivision(250);
+    const int beyondTheView = view->GetClientSize().x + 40;
+
+    auto newestShown = [&] {
+        const int newest = NewestDrawnColumn(chart);
+        return newest >= 0 && ColumnInView(chart, newest);
+    };
+    // The first column of the chart the view shows.
+    auto shownFrom = [&] { return view->CalcUnscrolledPosition(wxPoint(0, 0)).x; };
+    auto where = [&] {
+        return "newest sample at " + std::to_string(NewestDrawnColumn(chart)) + ", view from " +
+               std::to_string(shownFrom()) + " on " + std::to_string(view->GetClientSize().x) +
+               " of " + std::to_string(view->GetVirtualSize().x) + ", " + std::to_string(SamplesTaken(recorder)) +
+               " samples";
+    };
+    // A new recording, followed to the plot's right end, where the newest
+    // sample stays once the run has lasted longer than the span.
+    auto startFollowed = [&](const char* run) {
+        window.Start();
+        ASSERT_TRUE(PumpUntil([&] { return recorder.IsAxisScrolling() && NewestDrawnColumn(chart) > beyondTheView; },
+                              15000))
+            << run << ": " << where();
+        EXPECT_TRUE(PumpUntil(newestShown, 2000)) << run << ": not followed, " << where();
+    };
+    // The view stays where the user put it while ten more samples come.
+    auto staysPut = [&](const char* how) {
+        const int start = view->GetViewStart().x;
+        const unsigned long long from = SamplesTaken(recorder);
+        ASSERT_TRUE(PumpUntil([&] { return SamplesTaken(recorder) >= from + 10; }, 15000)) << how << ": " << where();
+        EXPECT_EQ(view->GetViewStart().x, start) << how << ": " << where();
+        EXPECT_FALSE(newestShown()) << how << ": " << where();
+    };
+
+    {
+        SCOPED_TRACE("the keys' cursor");
+        startFollowed("first run");
+        PutKeyInto(chart, GDK_KEY_Home);
+        ASSERT_TRUE(PumpUntil([&] { return ColumnInView(chart, chart->m_View.cursor.x) && !newestShown(); }))
+            << "Home: cursor at " << chart->m_View.cursor.x << ", " << where();
+        staysPut("after Home");
+        window.Stop();
+    }
+    {
+        SCOPED_TRACE("the scroll bar");
+        startFollowed("run after the keys' cursor");
+        ASSERT_TRUE(ScrollByTheBar(view, false)) << where();
+        staysPut("after the bar went to the start");
+        // Back to the end, where the newest sample shows: followed again, also
+        // where the span grows and the newest sample moves to the left.
+        ASSERT_TRUE(ScrollByTheBar(view, true)) << where();
+        ASSERT_TRUE(PumpUntil(newestShown)) << where();
+        const int end = view->GetViewStart().x;
+        recorder.SetMsPerDivision(1000);
+        EXPECT_TRUE(PumpUntil([&] { return view->GetViewStart().x < end && newestShown(); }, 5000))
+            << "after the bar went back to the end: " << where();
+        window.Stop();
+        recorder.SetMsPerDivision(250);
+    }
+    {
+        SCOPED_TRACE("the mouse's cursor");
+        // A span of four seconds: the view follows the first samples from
+        // the left for a while, and the mouse places a cursor meanwhile.
+        recorder.SetMsPerDivision(1000);
+        window.Start();
+        ASSERT_TRUE(PumpUntil([&] { return SamplesTaken(recorder) >= 1 && newestShown(); }, 15000)) << where();
+        const wxRect shown = view->GetScreenRect();
+        const wxPoint plotMiddle = chart->ClientToScreen(wxPoint(0, chart->GetClientSize().y / 2));
+        const GraphPoint before = chart->m_View.cursor;
+        // Moved by the toolkit's own simulator: the toolkit takes in a lone
+        // motion made through XTest alone only with the next event.
+        wxUIActionSimulator().MouseMove(wxPoint(shown.x + shown.width / 2, plotMiddle.y));
+        ASSERT_TRUE(PumpUntil([&] { return chart->m_View.cursor != before; }))
+            << "the mouse placed no cursor: still at " << chart->m_View.cursor.x << ", " << where();
+        PointerOffTheChart(view);
+        const int start = view->GetViewStart().x;
+        const int shownTo = shownFrom() + view->GetClientSize().x;
+        ASSERT_LT(NewestDrawnColumn(chart), shownTo - 60) << "the newest sample was at the view's edge already: " << where();
+        ASSERT_TRUE(PumpUntil([&] { return NewestDrawnColumn(chart) > shownTo + 40; }, 15000)) << where();
+        EXPECT_EQ(view->GetViewStart().x, start) << where();
+        EXPECT_FALSE(newestShown()) << where();
+        window.Stop();
+    }
 }
