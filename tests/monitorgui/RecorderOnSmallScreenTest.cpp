@@ -92,15 +92,16 @@ wxRect ScrollBarOnScreen(wxWindow* view)
     return {originX + x, originY + y, gtk_widget_get_allocated_width(bar), gtk_widget_get_allocated_height(bar)};
 }
 
-// The window manager has the window at the size the program gave it last,
-// and the toolkit has taken in the window manager's notice of that size. Its
-// notices of an earlier size may come in after a later size was given (they
-// make the window that size again for a moment): only the last one says the
-// size given, so all are in then.
-bool SizedAsGiven(wxWindow* window)
+// The window manager has the window at the width the program gave it last,
+// and the toolkit has taken in the window manager's notice of that width.
+// Its notices of an earlier width may come in after a later one was given,
+// and make the window that width again for a moment, for wx as for the
+// toolkit: only the last one says the width given, so all are in then.
+bool SizedAsGiven(wxWindow* window, int width)
 {
     GdkWindow* gdk = gtk_widget_get_window(window->GetHandle());
-    return FramedWhereItWasPut(window) && gdk && gdk_window_get_width(gdk) == window->GetClientSize().x;
+    return window->GetSize().x == width && FramedWhereItWasPut(window) && gdk &&
+           gdk_window_get_width(gdk) == window->GetClientSize().x;
 }
 
 // The view laid out at its size as the toolkit last had it: its scroll bar
@@ -117,7 +118,7 @@ bool LaidOut(wxScrolledWindow* view)
 bool ResizedTo(CGraphDlg& window, wxScrolledWindow* view, int width)
 {
     window.SetSize(width, window.GetSize().y);
-    return PumpUntil([&] { return SizedAsGiven(&window) && LaidOut(view); }, 10000);
+    return PumpUntil([&] { return SizedAsGiven(&window, width) && LaidOut(view); }, 10000);
 }
 
 // The pointer on the scroll bar, off the chart, whose cursor it would place.
@@ -128,13 +129,17 @@ void PointerOffTheChart(wxWindow* view)
 }
 
 // The user drags the scroll bar's slider to one end, past the end of its
-// trough; the view once it is there, else what went wrong.
+// trough; the view once it is there (at the end of the range it has then:
+// a late notice of the window manager may still change its size), else
+// what went wrong.
 ::testing::AssertionResult ScrollByTheBar(wxScrolledWindow* view, bool toTheRight)
 {
     const int range = view->GetScrollRange(wxHORIZONTAL);
     const int thumb = view->GetScrollThumb(wxHORIZONTAL);
     const int before = view->GetViewStart().x;
-    const int end = toTheRight ? range - thumb : 0;
+    auto end = [&] {
+        return toTheRight ? view->GetScrollRange(wxHORIZONTAL) - view->GetScrollThumb(wxHORIZONTAL) : 0;
+    };
     const wxRect bar = ScrollBarOnScreen(view);
     const wxPoint slider(bar.x + bar.width * (2 * before + thumb) / (2 * std::max(range, 1)), bar.y + bar.height / 2);
     const wxRect screen(wxPoint(0, 0), wxGetDisplaySize());
@@ -145,11 +150,11 @@ void PointerOffTheChart(wxWindow* view)
     for (int step = 1; step <= kSteps; ++step)
         MovePointerTo(wxPoint(slider.x + (to - slider.x) * step / kSteps, slider.y));
     ReleasePointer();
-    if (PumpUntil([&] { return view->GetViewStart().x == end; }, 10000))
+    if (PumpUntil([&] { return view->GetViewStart().x == end(); }, 10000))
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "the slider dragged from " << slider.x << "," << slider.y << " to " << to
                                          << " on the bar at " << Text(bar) << " took the view from " << before
-                                         << " to " << view->GetViewStart().x << ", not " << end
+                                         << " to " << view->GetViewStart().x << ", not " << end()
                                          << "; window framed at " << Text(FrameOnScreen(wxGetTopLevelParent(view)));
 }
 
