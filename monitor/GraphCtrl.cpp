@@ -13,7 +13,9 @@
 
 namespace {
 
-constexpr int kCursorSurroundings = 40; // pixels kept in view on either side of a cursor moved by a key
+// Pixels kept in view on either side of a cursor moved by a key, and of the
+// newest sample followed.
+constexpr int kSurroundings = 40;
 
 } // namespace
 
@@ -107,9 +109,66 @@ bool CGraphCtrl::MoveCursorByKey(int keyCode, bool ctrl)
     m_View.cursor = {x, inside ? m_View.cursor.y : (plot.top + plot.bottom) / 2};
     // Where the chart scrolls sideways, the view follows the cursor, with
     // some of the plot around it for its read-outs.
-    ScrollIntoView(this, wxRect(x - kCursorSurroundings, m_View.cursor.y, 2 * kCursorSurroundings + 1, 1));
+    m_anchor = ViewAnchor::Cursor;
+    KeepAnchorInView();
     Refresh(false);
     return true;
+}
+
+wxRect CGraphCtrl::Surroundings(int x, int y) const
+{
+    const int from = std::max(0, x - kSurroundings);
+    const int to = std::min(GetClientSize().x - 1, x + kSurroundings);
+    return wxRect(from, y, std::max(1, to - from + 1), 1);
+}
+
+int CGraphCtrl::NewestSampleColumn()
+{
+    const std::deque<GraphSample>& samples = m_recorder.Samples();
+    if (samples.empty())
+        return -1;
+    const GraphRect plot = CurrentLayout().plot;
+    const int x = CurveX(plot, samples.back().clock, samples.front().clock, m_recorder.GetMsPerDivision());
+    return std::max(plot.left, std::min(x, plot.right - 1));
+}
+
+void CGraphCtrl::FollowNewestSamples()
+{
+    m_anchor = ViewAnchor::Newest;
+    KeepAnchorInView();
+}
+
+void CGraphCtrl::ViewScrolledByUser()
+{
+    // Told as the view begins to move: it moves once this returns. (A
+    // scroll bar's move may take several steps; the toolkit's last one
+    // brings it where the user sent it.)
+    m_anchor = ViewAnchor::None;
+    CallAfter([this] {
+        if (m_anchor != ViewAnchor::None || !m_recorder.IsSampling())
+            return;
+        const int newest = NewestSampleColumn();
+        if (newest < 0)
+            return;
+        const int from = Surroundings(newest, 0).x;
+        if (ShownInView(this, wxRect(from, 0, GetClientSize().x - from, 1)))
+            m_anchor = ViewAnchor::Newest;
+    });
+}
+
+void CGraphCtrl::KeepAnchorInView()
+{
+    switch (m_anchor) {
+    case ViewAnchor::Newest:
+        if (const int newest = m_recorder.IsSampling() ? NewestSampleColumn() : -1; newest >= 0)
+            ScrollIntoView(this, Surroundings(newest, 0));
+        break;
+    case ViewAnchor::Cursor:
+        if (CurrentLayout().plot.Contains(m_View.cursor.x, m_View.cursor.y))
+            ScrollIntoView(this, Surroundings(m_View.cursor.x, m_View.cursor.y));
+        break;
+    case ViewAnchor::None: break;
+    }
 }
 
 void CGraphCtrl::MouseMovedTo(const wxPoint& point)
@@ -121,6 +180,8 @@ void CGraphCtrl::MouseMovedTo(const wxPoint& point)
     if (layout.plot.Contains(point.x, point.y)) {
         m_View.cursor = {point.x, point.y};
         m_bCursorMovedByUser = true;
+        // The user reads the chart where the mouse put the cursor.
+        m_anchor = ViewAnchor::None;
         repaint = true;
     }
     if (repaint)

@@ -137,10 +137,15 @@ CGraphDlg::CGraphDlg(wxWindow* parent, CDriveSession& session, std::vector<int> 
     m_pScroller->SetScrollRate(10, 0);
     KeepScrollBarsOffContent(m_pScroller);
     // The toolkit may tell the scrolled area its new height only after its
-    // size event: the chart and the band are laid out again once it has.
+    // size event: the chart and the band are laid out again once it has, and
+    // the view, its scroll range adjusted to the new size meanwhile, shows
+    // again what it keeps in sight.
     m_pScroller->Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
         event.Skip();
-        m_pScroller->CallAfter([this] { m_pScroller->Layout(); });
+        m_pScroller->CallAfter([this] {
+            m_pScroller->Layout();
+            m_pChart->KeepAnchorInView();
+        });
     });
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     m_pChart = new CGraphCtrl(m_pScroller, IDC_CHART, m_recorder);
@@ -150,6 +155,17 @@ CGraphDlg::CGraphDlg(wxWindow* parent, CDriveSession& session, std::vector<int> 
     sizer->Add(m_pChart, 1, wxEXPAND);
     sizer->Add(m_pBand, 0, wxEXPAND);
     m_pScroller->SetSizer(sizer);
+    // The user's scroll bar or wheel (the program's own scrolls send none;
+    // the toolkit's own, as the view grows, are told apart).
+    for (const auto& type : {wxEVT_SCROLLWIN_TOP, wxEVT_SCROLLWIN_BOTTOM, wxEVT_SCROLLWIN_LINEUP,
+                             wxEVT_SCROLLWIN_LINEDOWN, wxEVT_SCROLLWIN_PAGEUP, wxEVT_SCROLLWIN_PAGEDOWN,
+                             wxEVT_SCROLLWIN_THUMBTRACK, wxEVT_SCROLLWIN_THUMBRELEASE}) {
+        m_pScroller->Bind(type, [this](wxScrollWinEvent& event) {
+            event.Skip();
+            if (!ScrolledBackBySize(m_pScroller, event))
+                m_pChart->ViewScrolledByUser();
+        });
+    }
     auto* whole = new wxBoxSizer(wxVERTICAL);
     whole->Add(m_pScroller, 1, wxEXPAND);
     SetSizer(whole);
@@ -359,6 +375,7 @@ void CGraphDlg::Start()
     if (!IsConnected())
         return;
     m_recorder.StartSampling();
+    m_pChart->FollowNewestSamples();
     m_pChart->Refresh(false);
     m_sampleTimer.Start(kSamplePeriodMs);
     m_bandTimer.Start(kSamplePeriodMs);
@@ -603,8 +620,10 @@ void CGraphDlg::OnReading(const GraphReading& reading, unsigned long long run)
     }
     if (tick == GraphTick::Stopped || tick == GraphTick::Idle)
         m_sampleTimer.Stop();
-    if (tick == GraphTick::Sampled)
+    if (tick == GraphTick::Sampled) {
+        m_pChart->KeepAnchorInView();
         m_pChart->Refresh(false);
+    }
     RefreshBandIfChanged();
 }
 

@@ -3,6 +3,7 @@
 // too little room.
 
 class wxRect;
+class wxScrollWinEvent;
 class wxWindow;
 
 // The scroll bars take room of their own beside the content rather than
@@ -15,3 +16,14 @@ void KeepScrollBarsOffContent(wxWindow* scrolled);
 // on, as much of it as the view has room for; nothing moves while it is in
 // view already.
 void ScrollIntoView(wxWindow* inside, const wxRect& rect);
+
+// Whether the nearest scrolled window that holds inside shows rect (in
+// inside's client coordinates) whole along each axis it scrolls on; true
+// where nothing scrolls.
+bool ShownInView(wxWindow* inside, const wxRect& rect);
+
+// Whether a scroll event of a scrolled window (seen before the window takes
+// it in) is the toolkit's own rather than the user's: a view grown wider
+// takes a position beyond its new last one back to that last one, and tells
+// it as a scroll.
+bool ScrolledBackBySize(wxWindow* scrolled, const wxScrollWinEvent& event);
