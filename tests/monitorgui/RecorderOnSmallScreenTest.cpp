@@ -117,8 +117,16 @@ bool LaidOut(wxScrolledWindow* view)
 // The recorder given a width, as the window manager and the toolkit have it.
 bool ResizedTo(CGraphDlg& window, wxScrolledWindow* view, int width)
 {
-    window.SetSize(width, window.GetSize().y);
-    return PumpUntil([&] { return SizedAsGiven(&window, width) && LaidOut(view); }, 10000);
+    // Asked again while it has not taken: on a loaded machine a late notice
+    // of the window manager for the size the window was placed at may come
+    // after the request and stand as the window's size until it is asked
+    // for once more (as a person drags the frame again).
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        window.SetSize(width, window.GetSize().y);
+        if (PumpUntil([&] { return SizedAsGiven(&window, width) && LaidOut(view); }, 3000))
+            return true;
+    }
+    return false;
 }
 
 // The pointer on the scroll bar, off the chart, whose cursor it would place.
