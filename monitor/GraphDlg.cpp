@@ -38,7 +38,6 @@
 #include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/toolbar.h>
-#include <wx/weakref.h>
 
 #include <algorithm>
 #include <cctype>

@@ -231,14 +231,6 @@ void ShowNextBoxOf(const wxWindow* over)
     }
 }
 
-wxWindow* UsableTopOf(wxWindow* window)
-{
-    wxWindow* top = window ? wxGetTopLevelParent(window) : nullptr;
-    if (!top || !top->IsShown() || top->IsBeingDeleted() || (wxTheApp && wxTheApp->IsScheduledForDestruction(top)))
-        return nullptr;
-    return top;
-}
-
 // The control with the focus when it lies in top.
 wxWindow* FocusIn(wxWindow* top)
 {
@@ -248,9 +240,19 @@ wxWindow* FocusIn(wxWindow* top)
 
 } // namespace
 
+wxWindow* OpenTopLevelOf(wxWindow* window)
+{
+    if (!window || window->IsBeingDeleted())
+        return nullptr;
+    wxWindow* top = wxGetTopLevelParent(window);
+    if (!top || !top->IsShown() || top->IsBeingDeleted() || (wxTheApp && wxTheApp->IsScheduledForDestruction(top)))
+        return nullptr;
+    return top;
+}
+
 void ShowBoxModalTo(wxWindow* owner, const std::string& text, unsigned type, WindowModalAnswer answered)
 {
-    wxWindow* over = UsableTopOf(owner);
+    wxWindow* over = OpenTopLevelOf(owner);
     if (!over)
         return; // its window closed: the message went with it
     auto entry = std::make_unique<Entry>();
@@ -268,7 +270,7 @@ void ShowBoxModalTo(wxWindow* owner, const std::string& text, unsigned type, Win
 
 void WindowModalDetail::Show(wxDialog* dialog, WindowModalAnswer answered)
 {
-    wxWindow* over = UsableTopOf(dialog->GetParent());
+    wxWindow* over = OpenTopLevelOf(dialog->GetParent());
     // A test's hook, or the program's, may answer it without showing it.
     int preempted = wxID_NONE;
     {
@@ -351,6 +353,6 @@ std::vector<WindowModalUp> WindowModalsUp()
 {
     std::vector<WindowModalUp> up;
     for (const std::unique_ptr<Entry>& entry : g_entries)
-        up.push_back({ entry->widget, entry->dialog.get(), entry->overKey, entry->text });
+        up.push_back({ entry->widget, entry->dialog.get(), entry->overKey });
     return up;
 }

@@ -80,6 +80,10 @@ private:
     bool m_windowModal = false;
 };
 
+// window's top-level window while it can have a box or dialog over it:
+// shown, and not on its way out; null otherwise (its window closed).
+wxWindow* OpenTopLevelOf(wxWindow* window);
+
 // Takes the boxes and dialogs standing over the windows that belongs(window)
 // says yes to off the screen, their answers dropped.
 void DropWindowModalsOver(const std::function<bool(const wxWindow*)>& belongs);
@@ -90,6 +94,5 @@ struct WindowModalUp {
     void* widget = nullptr;  // the GtkWindow, null for a box that waits its turn
     wxDialog* dialog = nullptr; // null for a box
     const wxWindow* over = nullptr;
-    std::string text; // a box's text
 };
 std::vector<WindowModalUp> WindowModalsUp();

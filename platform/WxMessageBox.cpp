@@ -27,18 +27,6 @@ wxWindow* WorkOwner(bool& found)
     return found ? work : nullptr;
 }
 
-// The owner the work names, or null when its window has closed (gone, being
-// destroyed or hidden): a box for it would outlive it.
-wxWindow* UsableWorkOwner(wxWindow* window)
-{
-    if (!window || window->IsBeingDeleted())
-        return nullptr;
-    wxWindow* top = wxGetTopLevelParent(window);
-    if (!top || !top->IsShown() || top->IsBeingDeleted() || (wxTheApp && wxTheApp->IsScheduledForDestruction(top)))
-        return nullptr;
-    return top;
-}
-
 // Ends a box as soon as its owner closes. While a box is up its nested loop
 // runs the program on: a timer, a posted result, a reader pressing a button
 // of another window may close or destroy the owner. The box then ends at
@@ -151,7 +139,7 @@ int ShowWxMessage(const std::string& text, unsigned type)
     bool named = false;
     wxWindow* owner = WorkOwner(named);
     if (named) {
-        owner = UsableWorkOwner(owner);
+        owner = OpenTopLevelOf(owner); // null: its window closed
         if (!owner)
             return EscapeAnswer(type); // its window closed: the message went with it
         // A live window's message holds that window alone and does not wait:
