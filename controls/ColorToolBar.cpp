@@ -1,7 +1,7 @@
 #include "controls/ColorToolBar.h"
 
 #include "controls/ToolbarStrip.h"
-#include "platform/ResourceModule.h"
+#include "platform/resources/ResourceModule.h"
 
 #include <wx/image.h>
 #include <wx/log.h>

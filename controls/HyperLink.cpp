@@ -1,6 +1,6 @@
 #include "controls/HyperLink.h"
 
-#include "platform/MessageBox.h"
+#include "platform/windows/MessageBox.h"
 
 #include <wx/log.h>
 #include <wx/utils.h>

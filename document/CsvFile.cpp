@@ -1,6 +1,6 @@
 #include "document/CsvFile.h"
 
-#include "platform/FileWrite.h"
+#include "platform/files/FileWrite.h"
 
 #include <cerrno>
 #include <cstring>

@@ -3,8 +3,8 @@
 // escaping), lines ended by CR LF. Bytes are taken as they stand. Callers open
 // and close the file themselves and decide what the lines mean.
 
-#include "platform/RegularFile.h"
-#include "platform/WorkbookBounds.h"
+#include "platform/files/RegularFile.h"
+#include "platform/workbook/WorkbookBounds.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "document/D390Doc.h"
 
-#include "platform/ResourceModule.h"
+#include "platform/resources/ResourceModule.h"
 #include "res/StringIds.h"
 
 #include <wx/filename.h>

@@ -2,10 +2,10 @@
 
 #include "document/ModelTables.h"
 #include "document/ProjectFile.h"
-#include "platform/FileWrite.h"
-#include "platform/MessageBox.h"
-#include "platform/RegularFile.h"
-#include "platform/ResourceModule.h"
+#include "platform/files/FileWrite.h"
+#include "platform/windows/MessageBox.h"
+#include "platform/files/RegularFile.h"
+#include "platform/resources/ResourceModule.h"
 #include "res/StringIds.h"
 
 #include <cerrno>

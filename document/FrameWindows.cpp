@@ -1,6 +1,6 @@
 #include "document/FrameWindows.h"
 
-#include "platform/ResourceModule.h"
+#include "platform/resources/ResourceModule.h"
 #include "res/StringIds.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "document/ModelListFile.h"
 
-#include "platform/RegularFile.h"
-#include "platform/TextEncoding.h"
+#include "platform/files/RegularFile.h"
+#include "platform/files/TextEncoding.h"
 
 #include <fstream>
 #include <sstream>

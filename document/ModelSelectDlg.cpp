@@ -1,8 +1,8 @@
 #include "document/ModelSelectDlg.h"
 
-#include "platform/DialogUnits.h"
-#include "platform/MessageBox.h"
-#include "platform/ResourceModule.h"
+#include "platform/layout/DialogUnits.h"
+#include "platform/windows/MessageBox.h"
+#include "platform/resources/ResourceModule.h"
 #include "res/StringIds.h"
 
 #include <wx/button.h>

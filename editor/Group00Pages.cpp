@@ -8,8 +8,8 @@
 #include "document/ModelFamily.h"
 #include "editor/EditorStrings.h"
 #include "editor/Groups00To02Rows.h"
-#include "platform/MessageBox.h"
-#include "platform/ResourceModule.h"
+#include "platform/windows/MessageBox.h"
+#include "platform/resources/ResourceModule.h"
 
 using namespace Groups00To02;
 

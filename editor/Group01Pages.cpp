@@ -13,8 +13,8 @@
 #include "editor/ToldOnce.h"
 #include "link/CommTexts.h"
 #include "link/ModbusRequest.h"
-#include "platform/MessageBox.h"
-#include "platform/ResourceModule.h"
+#include "platform/windows/MessageBox.h"
+#include "platform/resources/ResourceModule.h"
 
 using namespace Groups00To02;
 

@@ -10,8 +10,8 @@
 #include "editor/EditorStrings.h"
 #include "editor/Groups00To02Rows.h"
 #include "editor/ToldOnce.h"
-#include "platform/MessageBox.h"
-#include "platform/ResourceModule.h"
+#include "platform/windows/MessageBox.h"
+#include "platform/resources/ResourceModule.h"
 
 #include <cstring>
 #include <deque>

@@ -3,8 +3,8 @@
 #include "document/D390DocData.h"
 #include "editor/EditorStrings.h"
 #include "link/ParamGroupIO.h"
-#include "platform/MessageBox.h"
-#include "platform/ResourceModule.h"
+#include "platform/windows/MessageBox.h"
+#include "platform/resources/ResourceModule.h"
 #include "session/DriveWork.h"
 
 #include <algorithm>

@@ -7,8 +7,8 @@
 #include "link/ModbusRequest.h"
 #include "link/ParamGroupIO.h"
 #include "link/RegisterText.h"
-#include "platform/MessageBox.h"
-#include "platform/ResourceModule.h"
+#include "platform/windows/MessageBox.h"
+#include "platform/resources/ResourceModule.h"
 
 #include <algorithm>
 #include <charconv>

@@ -4,12 +4,12 @@
 #include "editor/GroupPageModel.h"
 #include "editor/ParamGroupDlg.h"
 #include "editor/ParamLabel.h"
-#include "platform/Accessibility.h"
-#include "platform/Accessible.h"
-#include "platform/DialogUnits.h"
-#include "platform/ResourceBitmap.h"
-#include "platform/ResourceModule.h"
-#include "platform/ScrollBars.h"
+#include "platform/a11y/Accessibility.h"
+#include "platform/a11y/Accessible.h"
+#include "platform/layout/DialogUnits.h"
+#include "platform/resources/ResourceBitmap.h"
+#include "platform/resources/ResourceModule.h"
+#include "platform/layout/ScrollBars.h"
 #include "res/StringIds.h"
 
 #include <wx/bmpbuttn.h>

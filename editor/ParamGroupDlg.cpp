@@ -4,11 +4,11 @@
 #include "editor/EditorStrings.h"
 #include "editor/GroupPagePanel.h"
 #include "editor/SmallKeyboardDlg.h"
-#include "platform/DialogUnits.h"
-#include "platform/ModalWindow.h"
-#include "platform/ResourceModule.h"
-#include "platform/WindowPlacement.h"
-#include "platform/WorkArea.h"
+#include "platform/layout/DialogUnits.h"
+#include "platform/windows/ModalWindow.h"
+#include "platform/resources/ResourceModule.h"
+#include "platform/layout/WindowPlacement.h"
+#include "platform/layout/WorkArea.h"
 
 #include <wx/button.h>
 #include <wx/modalhook.h>

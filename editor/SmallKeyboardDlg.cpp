@@ -1,8 +1,8 @@
 #include "editor/SmallKeyboardDlg.h"
 
-#include "platform/Accessibility.h"
-#include "platform/Accessible.h"
-#include "platform/DialogUnits.h"
+#include "platform/a11y/Accessibility.h"
+#include "platform/a11y/Accessible.h"
+#include "platform/layout/DialogUnits.h"
 
 #include <wx/button.h>
 #include <wx/textctrl.h>

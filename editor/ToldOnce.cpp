@@ -1,7 +1,7 @@
 #include "editor/ToldOnce.h"
 
-#include "platform/MessageBox.h"
-#include "platform/ResourceModule.h"
+#include "platform/windows/MessageBox.h"
+#include "platform/resources/ResourceModule.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "link/CommTexts.h"
 
-#include "platform/MessageBox.h"
-#include "platform/ResourceModule.h"
+#include "platform/windows/MessageBox.h"
+#include "platform/resources/ResourceModule.h"
 #include "res/StringIds.h"
 
 std::string GetCommExceptionText(uint8_t code)

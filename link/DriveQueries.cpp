@@ -8,7 +8,7 @@
 #include "link/CommTexts.h"
 #include "link/Crc16.h"
 #include "link/ModbusRequest.h"
-#include "platform/MessageBox.h"
+#include "platform/windows/MessageBox.h"
 #include "res/StringIds.h"
 
 namespace {

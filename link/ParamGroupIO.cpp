@@ -9,7 +9,7 @@
 #include "link/ParamGroupTables.h"
 #include "link/RegisterText.h"
 #include "link/Serial.h"
-#include "platform/ResourceModule.h"
+#include "platform/resources/ResourceModule.h"
 #include "res/StringIds.h"
 
 #include <bitset>

@@ -5,8 +5,8 @@
 #include "monitor/LiveDriveInfo.h"
 #include "monitor/MonitorStatusDlg.h"
 #include "monitor/SetTimeDlg.h"
-#include "platform/ChooserPlacement.h"
-#include "platform/WorkArea.h"
+#include "platform/layout/ChooserPlacement.h"
+#include "platform/layout/WorkArea.h"
 #include "session/DriveSession.h"
 #include "view/ExportFormatDlg.h"
 

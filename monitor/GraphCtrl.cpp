@@ -1,9 +1,9 @@
 #include "monitor/GraphCtrl.h"
 
 #include "monitor/GraphRenderer.h"
-#include "platform/Accessibility.h"
-#include "platform/ResourceModule.h"
-#include "platform/ScrollBars.h"
+#include "platform/a11y/Accessibility.h"
+#include "platform/resources/ResourceModule.h"
+#include "platform/layout/ScrollBars.h"
 #include "res/StringIds.h"
 
 #include <wx/dcbuffer.h>

@@ -4,7 +4,7 @@
 // right clicks and keys to its owner.
 
 #include "monitor/GraphCurves.h"
-#include "platform/AccessibleTextThrottle.h"
+#include "platform/a11y/AccessibleTextThrottle.h"
 
 #include <wx/window.h>
 

@@ -8,7 +8,7 @@
 #include "monitor/GraphClock.h"
 #include "monitor/GraphRecorder.h"
 #include "monitor/GraphSampler.h"
-#include "platform/AccessibleTextThrottle.h"
+#include "platform/a11y/AccessibleTextThrottle.h"
 
 #include <wx/frame.h>
 #include <wx/timer.h>

@@ -3,12 +3,12 @@
 #include "document/CsvFile.h"
 #include "document/ProjectFile.h"
 #include "monitor/GraphRecorder.h"
-#include "platform/FileReplace.h"
-#include "platform/MessageBox.h"
-#include "platform/ResourceModule.h"
-#include "platform/TextEncoding.h"
-#include "platform/Workbook.h"
-#include "platform/WorkbookBounds.h"
+#include "platform/files/FileReplace.h"
+#include "platform/windows/MessageBox.h"
+#include "platform/resources/ResourceModule.h"
+#include "platform/files/TextEncoding.h"
+#include "platform/workbook/Workbook.h"
+#include "platform/workbook/WorkbookBounds.h"
 #include "res/StringIds.h"
 
 #include <array>

@@ -1,7 +1,7 @@
 #include "monitor/GraphQuantities.h"
 
 #include "document/ModelFamily.h"
-#include "platform/ResourceModule.h"
+#include "platform/resources/ResourceModule.h"
 #include "res/StringIds.h"
 
 #include <cctype>

@@ -2,8 +2,8 @@
 
 #include "link/ModbusRequest.h"
 #include "monitor/GraphQuantities.h"
-#include "platform/MessageBox.h"
-#include "platform/ResourceModule.h"
+#include "platform/windows/MessageBox.h"
+#include "platform/resources/ResourceModule.h"
 #include "res/StringIds.h"
 
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "monitor/GraphRenderer.h"
 
 #include "monitor/GraphQuantities.h"
-#include "platform/ResourceModule.h"
+#include "platform/resources/ResourceModule.h"
 #include "res/StringIds.h"
 
 #include <wx/control.h>

@@ -13,7 +13,7 @@
 // Nothing of the window is touched afterwards.
 
 #include "monitor/GraphRecorder.h"
-#include "platform/BackgroundJob.h"
+#include "platform/files/BackgroundJob.h"
 
 #include <functional>
 #include <memory>

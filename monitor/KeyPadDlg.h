@@ -9,7 +9,7 @@
 #include "monitor/LiveDriveInfo.h"
 #include "monitor/LiveExchange.h"
 #include "monitor/LiveWorker.h"
-#include "platform/AccessibleTextThrottle.h"
+#include "platform/a11y/AccessibleTextThrottle.h"
 
 #include <wx/bitmap.h>
 #include <wx/dialog.h>

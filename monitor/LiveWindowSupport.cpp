@@ -1,10 +1,10 @@
 #include "monitor/LiveWindowSupport.h"
 
-#include "platform/Accessibility.h"
-#include "platform/Accessible.h"
-#include "platform/KeptClear.h"
-#include "platform/MessageBox.h"
-#include "platform/ResourceModule.h"
+#include "platform/a11y/Accessibility.h"
+#include "platform/a11y/Accessible.h"
+#include "platform/layout/KeptClear.h"
+#include "platform/windows/MessageBox.h"
+#include "platform/resources/ResourceModule.h"
 #include "res/StringIds.h"
 
 #include <wx/choice.h>

@@ -1,7 +1,7 @@
 #include "monitor/LiveWorker.h"
 
-#include "platform/WindowClose.h"
-#include "platform/WxMessageBox.h"
+#include "platform/windows/WindowClose.h"
+#include "platform/windows/WxMessageBox.h"
 
 #include <wx/app.h>
 #include <wx/utils.h>

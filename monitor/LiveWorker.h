@@ -15,7 +15,7 @@
 // joined before the link object is deleted (CBackgroundJob::JoinReleasedJobs).
 
 #include "monitor/LiveExchange.h"
-#include "platform/BackgroundJob.h"
+#include "platform/files/BackgroundJob.h"
 
 #include <atomic>
 #include <deque>

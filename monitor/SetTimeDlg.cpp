@@ -1,8 +1,8 @@
 #include "monitor/SetTimeDlg.h"
 
-#include "platform/Accessibility.h"
-#include "platform/KeptClear.h"
-#include "platform/MessageBox.h"
+#include "platform/a11y/Accessibility.h"
+#include "platform/layout/KeptClear.h"
+#include "platform/windows/MessageBox.h"
 #include "res/StringIds.h"
 
 #include <wx/button.h>

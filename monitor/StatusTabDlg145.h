@@ -3,7 +3,7 @@
 // and the current fault, over picture 186.
 
 #include "monitor/StatusTabPage.h"
-#include "platform/AccessibleTextThrottle.h"
+#include "platform/a11y/AccessibleTextThrottle.h"
 
 #include <memory>
 

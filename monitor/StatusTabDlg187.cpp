@@ -4,9 +4,9 @@
 #include "monitor/LiveWindowSupport.h"
 #include "monitor/LiveWorker.h"
 #include "monitor/StatusLamps.h"
-#include "platform/Accessible.h"
-#include "platform/ResourceBitmap.h"
-#include "platform/ResourceModule.h"
+#include "platform/a11y/Accessible.h"
+#include "platform/resources/ResourceBitmap.h"
+#include "platform/resources/ResourceModule.h"
 #include "res/StringIds.h"
 
 #include <wx/dc.h>

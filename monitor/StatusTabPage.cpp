@@ -3,7 +3,7 @@
 #include "monitor/LiveWindowSupport.h"
 #include "monitor/LiveWorker.h"
 #include "monitor/MonitorStatusDlg.h"
-#include "platform/ResourceModule.h"
+#include "platform/resources/ResourceModule.h"
 #include "res/StringIds.h"
 #include "session/DriveSession.h"
 

@@ -2,7 +2,7 @@
 
 #include "document/D390DocData.h"
 #include "link/GroupTransferContext.h"
-#include "platform/MessageBox.h"
+#include "platform/windows/MessageBox.h"
 #include "session/DriveSession.h"
 #include "session/ReadEvent.h"
 #include "session/ReadWriteAll.h"

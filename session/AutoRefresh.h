@@ -12,7 +12,7 @@
 // Every member is called on the window thread, except the host's
 // PostReadDone, which the worker calls.
 
-#include "platform/BackgroundJob.h"
+#include "platform/files/BackgroundJob.h"
 #include "session/DriveSession.h"
 
 #include <memory>

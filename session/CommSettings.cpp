@@ -1,7 +1,7 @@
 #include "session/CommSettings.h"
 
-#include "platform/FileWrite.h"
-#include "platform/OwnFileRead.h"
+#include "platform/files/FileWrite.h"
+#include "platform/files/OwnFileRead.h"
 
 #include <libserialport.h>
 #include <pwd.h>

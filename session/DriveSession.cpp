@@ -2,7 +2,7 @@
 
 #include "document/D390DocData.h"
 #include "link/DriveQueries.h"
-#include "platform/MessageBox.h"
+#include "platform/windows/MessageBox.h"
 #include "res/StringIds.h"
 
 CDriveSession::CDriveSession(CFrameWindows& windows)

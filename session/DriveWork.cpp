@@ -1,7 +1,7 @@
 #include "session/DriveWork.h"
 
 #include "document/D390DocData.h"
-#include "platform/MessageBox.h"
+#include "platform/windows/MessageBox.h"
 #include "session/DriveSession.h"
 
 #include <vector>

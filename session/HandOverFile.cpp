@@ -1,6 +1,6 @@
 #include "session/HandOverFile.h"
 
-#include "platform/OwnFileRead.h"
+#include "platform/files/OwnFileRead.h"
 
 #include <cstdio>
 #include <sstream>

@@ -2,8 +2,8 @@
 
 #include "link/ModbusRequest.h"
 #include "link/SerialComm.h"
-#include "platform/MessageBox.h"
-#include "platform/ResourceModule.h"
+#include "platform/windows/MessageBox.h"
+#include "platform/resources/ResourceModule.h"
 #include "res/StringIds.h"
 #include "session/DriveWork.h"
 #include "session/LinkSetup.h"

@@ -8,7 +8,7 @@
 // on the window thread (OnPassDone): one message per dropped station, in the
 // list's order.
 
-#include "platform/BackgroundJob.h"
+#include "platform/files/BackgroundJob.h"
 
 #include <atomic>
 #include <functional>

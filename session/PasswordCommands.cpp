@@ -3,7 +3,7 @@
 #include "link/CommTexts.h"
 #include "link/ModbusRequest.h"
 #include "link/SerialComm.h"
-#include "platform/MessageBox.h"
+#include "platform/windows/MessageBox.h"
 #include "res/StringIds.h"
 #include "session/DriveSession.h"
 #include "session/DriveWork.h"

@@ -1,7 +1,7 @@
 #include "session/StationList.h"
 
-#include "platform/MessageBox.h"
-#include "platform/ResourceModule.h"
+#include "platform/windows/MessageBox.h"
+#include "platform/resources/ResourceModule.h"
 #include "res/StringIds.h"
 
 #include <algorithm>

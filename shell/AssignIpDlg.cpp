@@ -1,7 +1,7 @@
 #include "shell/AssignIpDlg.h"
 
-#include "platform/DialogUnits.h"
-#include "platform/ResourceModule.h"
+#include "platform/layout/DialogUnits.h"
+#include "platform/resources/ResourceModule.h"
 #include "res/StringIds.h"
 
 #include <wx/button.h>

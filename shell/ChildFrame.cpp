@@ -1,6 +1,6 @@
 #include "shell/ChildFrame.h"
 
-#include "platform/Accessibility.h"
+#include "platform/a11y/Accessibility.h"
 #include "shell/MainFrame.h"
 #include "shell/MainMenus.h"
 #include "view/D390View.h"

@@ -1,9 +1,9 @@
 #include "shell/ConnectDlg.h"
 
-#include "platform/DialogTextFit.h"
-#include "platform/DialogUnits.h"
-#include "platform/MessageBox.h"
-#include "platform/ResourceModule.h"
+#include "platform/layout/DialogTextFit.h"
+#include "platform/layout/DialogUnits.h"
+#include "platform/windows/MessageBox.h"
+#include "platform/resources/ResourceModule.h"
 #include "res/StringIds.h"
 #include "session/CommSettings.h"
 #include "session/LinkSetup.h"

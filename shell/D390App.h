@@ -3,9 +3,9 @@
 // document template, main frame, command line, hand-over file), the File
 // commands New, Open and the recent projects, About, and exit.
 
-#include "platform/Accessibility.h"
+#include "platform/a11y/Accessibility.h"
 
-#include "platform/WorkTrackingApp.h"
+#include "platform/windows/WorkTrackingApp.h"
 
 #include <memory>
 #include <string>

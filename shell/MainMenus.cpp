@@ -1,7 +1,7 @@
 #include "shell/MainMenus.h"
 
-#include "platform/MenuIdAssertFilter.h"
-#include "platform/ResourceModule.h"
+#include "platform/windows/MenuIdAssertFilter.h"
+#include "platform/resources/ResourceModule.h"
 #include "res/CommandIds.h"
 #include "res/StringIds.h"
 #include "session/RecentFileList.h"

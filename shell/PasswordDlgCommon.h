@@ -1,8 +1,8 @@
 #pragma once
 // What the three password dialogs share: their rows, buttons and the check of OK.
 
-#include "platform/DialogUnits.h"
-#include "platform/MessageBox.h"
+#include "platform/layout/DialogUnits.h"
+#include "platform/windows/MessageBox.h"
 
 #include <wx/button.h>
 #include <wx/dialog.h>

@@ -1,7 +1,7 @@
 #include "shell/ProjectTemplate.h"
 
 #include "document/D390Doc.h"
-#include "platform/ResourceModule.h"
+#include "platform/resources/ResourceModule.h"
 #include "res/StringIds.h"
 #include "shell/ChildFrame.h"
 #include "shell/MainFrame.h"

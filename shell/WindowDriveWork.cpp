@@ -1,7 +1,7 @@
 #include "shell/WindowDriveWork.h"
 
-#include "platform/BackgroundJob.h"
-#include "platform/ModalWindow.h"
+#include "platform/files/BackgroundJob.h"
+#include "platform/windows/ModalWindow.h"
 
 #include <wx/app.h>
 

@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ProgramFolder.h"
+#include "platform/resources/ProgramFolder.h"
 #include "tools/SimDriveRegisters.h"
 #include "tools/SimulatedDrive.h"
 

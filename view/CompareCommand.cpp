@@ -1,7 +1,7 @@
 #include "view/CompareCommand.h"
 
 #include "document/D390DocData.h"
-#include "platform/FocusReturn.h"
+#include "platform/windows/FocusReturn.h"
 #include "res/CommandIds.h"
 #include "session/DriveSession.h"
 #include "session/ReadWriteAll.h"

@@ -1,9 +1,9 @@
 #include "view/CompareList.h"
 
 #include "document/D390DocData.h"
-#include "platform/FileWrite.h"
-#include "platform/MessageBox.h"
-#include "platform/ResourceModule.h"
+#include "platform/files/FileWrite.h"
+#include "platform/windows/MessageBox.h"
+#include "platform/resources/ResourceModule.h"
 #include "res/StringIds.h"
 
 #include <algorithm>

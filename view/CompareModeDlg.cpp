@@ -1,6 +1,6 @@
 #include "view/CompareModeDlg.h"
 
-#include "platform/DialogUnits.h"
+#include "platform/layout/DialogUnits.h"
 #include "session/DriveSession.h"
 
 #include <wx/button.h>

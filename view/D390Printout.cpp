@@ -1,7 +1,7 @@
 #include "view/D390Printout.h"
 
 #include "document/D390DocData.h"
-#include "platform/Accessibility.h"
+#include "platform/a11y/Accessibility.h"
 #include "view/PrintItemDrawing.h"
 
 #include <wx/dc.h>

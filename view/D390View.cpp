@@ -2,8 +2,8 @@
 
 #include "document/D390DocData.h"
 #include "editor/ParamGroupDlg.h"
-#include "platform/MessageBox.h"
-#include "platform/ResourceModule.h"
+#include "platform/windows/MessageBox.h"
+#include "platform/resources/ResourceModule.h"
 #include "res/CommandIds.h"
 #include "res/StringIds.h"
 #include "session/DriveSession.h"

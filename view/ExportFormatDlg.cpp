@@ -1,7 +1,7 @@
 #include "view/ExportFormatDlg.h"
 
-#include "platform/DialogUnits.h"
-#include "platform/KeptClear.h"
+#include "platform/layout/DialogUnits.h"
+#include "platform/layout/KeptClear.h"
 
 #include <wx/button.h>
 #include <wx/radiobut.h>

@@ -1,7 +1,7 @@
 // Writes the parameter workbook templates that the export fills, so that they
 // are built with the program and lie beside it: d390_param_templates FOLDER/
 
-#include "platform/Workbook.h"
+#include "platform/workbook/Workbook.h"
 #include "view/ParamExchange.h"
 
 #include <cstdio>

@@ -1,6 +1,6 @@
 #include "view/PrintLayout.h"
 
-#include "platform/ResourceModule.h"
+#include "platform/resources/ResourceModule.h"
 #include "res/StringIds.h"
 
 #include <algorithm>

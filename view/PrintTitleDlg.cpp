@@ -1,7 +1,7 @@
 #include "view/PrintTitleDlg.h"
 
-#include "platform/DialogUnits.h"
-#include "platform/MessageBox.h"
+#include "platform/layout/DialogUnits.h"
+#include "platform/windows/MessageBox.h"
 #include "res/StringIds.h"
 
 #include <wx/button.h>

@@ -1,7 +1,7 @@
 #include "view/ProgressDlg.h"
 
-#include "platform/DialogUnits.h"
-#include "platform/HiddenWindow.h"
+#include "platform/layout/DialogUnits.h"
+#include "platform/windows/HiddenWindow.h"
 
 #include <wx/gauge.h>
 #include <wx/stattext.h>

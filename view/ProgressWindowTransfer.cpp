@@ -1,7 +1,7 @@
 #include "view/ProgressWindowTransfer.h"
 
-#include "platform/Accessibility.h"
-#include "platform/WorkArea.h"
+#include "platform/a11y/Accessibility.h"
+#include "platform/layout/WorkArea.h"
 #include "view/ProgressDlg.h"
 
 #include <wx/gauge.h>

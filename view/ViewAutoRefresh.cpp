@@ -1,8 +1,8 @@
 #include "view/ViewAutoRefresh.h"
 
 #include "document/D390DocData.h"
-#include "platform/ModalWindow.h"
-#include "platform/WxMessageBox.h"
+#include "platform/windows/ModalWindow.h"
+#include "platform/windows/WxMessageBox.h"
 #include "res/CommandIds.h"
 #include "session/DriveWork.h"
 #include "session/DriveSession.h"

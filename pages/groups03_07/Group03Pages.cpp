@@ -8,8 +8,8 @@
 #include "document/ModelFamily.h"
 #include "editor/EditorStrings.h"
 #include "pages/groups03_07/PageRules.h"
-#include "platform/MessageBox.h"
-#include "platform/ResourceModule.h"
+#include "platform/windows/MessageBox.h"
+#include "platform/resources/ResourceModule.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "pages/groups03_07/PageRules.h"
 
-#include "platform/MessageBox.h"
-#include "platform/ResourceModule.h"
+#include "platform/windows/MessageBox.h"
+#include "platform/resources/ResourceModule.h"
 
 bool RefuseForVersion(CGroupPageModel& page, int row, const char* item, const char* range, EditorContext& context)
 {

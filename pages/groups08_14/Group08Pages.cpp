@@ -10,8 +10,8 @@
 #include "editor/EditorContext.h"
 #include "editor/EditorStrings.h"
 #include "editor/GroupPageModel.h"
-#include "platform/MessageBox.h"
-#include "platform/ResourceModule.h"
+#include "platform/windows/MessageBox.h"
+#include "platform/resources/ResourceModule.h"
 
 namespace {
 

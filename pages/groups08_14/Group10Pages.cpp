@@ -11,7 +11,7 @@
 #include "editor/EditorContext.h"
 #include "editor/EditorStrings.h"
 #include "editor/GroupPageModel.h"
-#include "platform/MessageBox.h"
+#include "platform/windows/MessageBox.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "editor/EditorStrings.h"
 #include "editor/GroupPageModel.h"
-#include "platform/ResourceModule.h"
+#include "platform/resources/ResourceModule.h"
 
 namespace {
 

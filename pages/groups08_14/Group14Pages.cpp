@@ -11,7 +11,7 @@
 #include "editor/EditorStrings.h"
 #include "editor/GroupPageModel.h"
 #include "pages/groups08_14/Group14TransmitGate.h"
-#include "platform/MessageBox.h"
+#include "platform/windows/MessageBox.h"
 #include "res/StringIds.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 // Test entry point of window-free tests: the resource module of the build's
 // program folder is loaded, and a stray message box is recorded, never shown.
 
-#include "platform/ResourceModule.h"
+#include "platform/resources/ResourceModule.h"
 #include "tests/common/MessageRecorder.h"
 #include "tests/common/TestPaths.h"
 

@@ -5,8 +5,8 @@
 // prints) fails the test it came in, or the run when no test was running,
 // also when it comes after main has returned.
 
-#include "platform/ResourceModule.h"
-#include "platform/WorkTrackingApp.h"
+#include "platform/resources/ResourceModule.h"
+#include "platform/windows/WorkTrackingApp.h"
 #include "tests/common/GuiTestSupport.h"
 #include "tests/common/MessageRecorder.h"
 #include "tests/common/TestPaths.h"

@@ -2,7 +2,7 @@
 // Captures the program's message boxes in tests: every text and button set is
 // recorded and answered from a queue (IDOK, or the first button, when empty).
 
-#include "platform/MessageBox.h"
+#include "platform/windows/MessageBox.h"
 
 #include <deque>
 #include <mutex>

@@ -1,6 +1,6 @@
 #include "tests/document/DocTestSupport.h"
 
-#include "platform/ResourceModule.h"
+#include "platform/resources/ResourceModule.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "tests/document/DocTestSupport.h"
 
 #include "document/ProjectFile.h"
-#include "platform/ResourceModule.h"
+#include "platform/resources/ResourceModule.h"
 #include "tests/common/HostileFiles.h"
 
 #include <filesystem>

@@ -1,6 +1,6 @@
 #include "document/D390DocData.h"
 #include "document/FrameWindows.h"
-#include "platform/ResourceModule.h"
+#include "platform/resources/ResourceModule.h"
 
 #include <gtest/gtest.h>
 

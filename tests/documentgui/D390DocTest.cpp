@@ -2,7 +2,7 @@
 // document template as the application does, commands routed through a view.
 
 #include "document/D390Doc.h"
-#include "platform/ResourceModule.h"
+#include "platform/resources/ResourceModule.h"
 #include "tests/common/MessageRecorder.h"
 #include "tests/common/RecordingWindows.h"
 #include "tests/common/TestPaths.h"

@@ -5,7 +5,7 @@
 
 #include "editor/EditorStrings.h"
 #include "pages/groups08_14/Group14TransmitGate.h"
-#include "platform/ResourceModule.h"
+#include "platform/resources/ResourceModule.h"
 
 namespace {
 

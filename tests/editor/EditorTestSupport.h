@@ -10,7 +10,7 @@
 #include "link/ParamGroupIO.h"
 #include "link/SerialComm.h"
 #include "pages/GroupPages.h"
-#include "platform/ResourceModule.h"
+#include "platform/resources/ResourceModule.h"
 #include "session/DriveSession.h"
 #include "tests/common/MessageRecorder.h"
 #include "tests/common/RecordingWindows.h"

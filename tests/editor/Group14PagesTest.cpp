@@ -7,7 +7,7 @@
 
 #include "editor/EditorStrings.h"
 #include "pages/groups08_14/Group14Pages.h"
-#include "platform/ResourceModule.h"
+#include "platform/resources/ResourceModule.h"
 
 #include <set>
 

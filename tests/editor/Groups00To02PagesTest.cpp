@@ -7,7 +7,7 @@
 #include "document/ModelTables.h"
 #include "editor/EditorStrings.h"
 #include "editor/Groups00To02Pages.h"
-#include "platform/ResourceModule.h"
+#include "platform/resources/ResourceModule.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "document/ModelTables.h"
 #include "editor/EditorStrings.h"
-#include "platform/ResourceModule.h"
+#include "platform/resources/ResourceModule.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "document/ModelTables.h"
 #include "editor/EditorStrings.h"
 #include "pages/groups08_14/Groups08To10Pages.h"
-#include "platform/ResourceModule.h"
+#include "platform/resources/ResourceModule.h"
 
 #include <set>
 

@@ -5,7 +5,7 @@
 
 #include "editor/EditorStrings.h"
 #include "link/RegisterText.h"
-#include "platform/ResourceModule.h"
+#include "platform/resources/ResourceModule.h"
 
 namespace {
 

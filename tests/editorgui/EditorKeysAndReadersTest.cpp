@@ -11,7 +11,7 @@
 
 #include "editor/ParamLabel.h"
 #include "editor/SmallKeyboardDlg.h"
-#include "platform/Accessible.h"
+#include "platform/a11y/Accessible.h"
 
 #include <wx/button.h>
 #include <wx/uiaction.h>

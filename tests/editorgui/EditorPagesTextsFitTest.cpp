@@ -10,7 +10,7 @@
 #include "tests/editorgui/EditorWindowFixture.h"
 #include "tests/common/TextRoom.h"
 
-#include "platform/DialogTextFit.h"
+#include "platform/layout/DialogTextFit.h"
 
 #include <wx/display.h>
 

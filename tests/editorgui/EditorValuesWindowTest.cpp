@@ -7,8 +7,8 @@
 
 #include "document/ModelFamily.h"
 #include "link/CommTexts.h"
-#include "platform/MessageBox.h"
-#include "platform/WxMessageBox.h"
+#include "platform/windows/MessageBox.h"
+#include "platform/windows/WxMessageBox.h"
 #include "res/StringIds.h"
 #include "tests/common/GuiTestSupport.h"
 

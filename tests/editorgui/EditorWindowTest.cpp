@@ -8,7 +8,7 @@
 #include "editor/ParamLabel.h"
 #include "editor/SmallKeyboardDlg.h"
 #include "link/ParamGroupIO.h"
-#include "platform/Accessible.h"
+#include "platform/a11y/Accessible.h"
 
 #include <wx/button.h>
 

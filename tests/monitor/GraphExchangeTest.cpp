@@ -3,7 +3,7 @@
 
 #include "monitor/GraphExchange.h"
 #include "monitor/GraphPicture.h"
-#include "platform/Workbook.h"
+#include "platform/workbook/Workbook.h"
 #include "tests/common/TestPaths.h"
 #include "tests/monitor/GraphTestSupport.h"
 

@@ -5,8 +5,8 @@
 // size takes bounded memory.
 
 #include "monitor/GraphExchange.h"
-#include "platform/Workbook.h"
-#include "platform/WorkbookBounds.h"
+#include "platform/workbook/Workbook.h"
+#include "platform/workbook/WorkbookBounds.h"
 #include "tests/common/HostileFiles.h"
 #include "tests/common/Mutator.h"
 #include "tests/common/TestPaths.h"

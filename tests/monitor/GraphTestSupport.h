@@ -5,7 +5,7 @@
 #include "link/Crc16.h"
 #include "link/SerialComm.h"
 #include "monitor/GraphRecorder.h"
-#include "platform/ResourceModule.h"
+#include "platform/resources/ResourceModule.h"
 #include "tests/common/FileBytes.h"
 #include "tests/common/MessageRecorder.h"
 #include "tests/common/TestPaths.h"

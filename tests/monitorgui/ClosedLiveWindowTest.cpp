@@ -8,7 +8,7 @@
 #include "monitor/KeyPadDlg.h"
 #include "monitor/MonitorControlDlg.h"
 #include "monitor/MonitorStatusDlg.h"
-#include "platform/BackgroundJob.h"
+#include "platform/files/BackgroundJob.h"
 #include "tests/monitorgui/LiveWindowFixture.h"
 
 #include <wx/stopwatch.h>

@@ -8,7 +8,7 @@
 
 #include "monitor/MonitorControlDlg.h"
 #include "monitor/MonitorStatusDlg.h"
-#include "platform/ModalWindow.h"
+#include "platform/windows/ModalWindow.h"
 #include "tests/monitorgui/ControlWindowOnDesktop.h"
 
 #include <wx/display.h>

@@ -5,9 +5,9 @@
 #include "monitor/KeyPadDlg.h"
 #include "monitor/LiveDriveInfo.h"
 #include "monitor/MonitorControlDlg.h"
-#include "platform/Accessible.h"
-#include "platform/BackgroundJob.h"
-#include "platform/ModalWindow.h"
+#include "platform/a11y/Accessible.h"
+#include "platform/files/BackgroundJob.h"
+#include "platform/windows/ModalWindow.h"
 #include "tests/common/PumpUntil.h"
 #include "tests/monitorgui/LiveWindowFixture.h"
 

@@ -9,7 +9,7 @@
 #include "monitor/FreqEdit.h"
 #include "monitor/KeyPadDlg.h"
 #include "monitor/LiveDriveInfo.h"
-#include "platform/WxMessageBox.h"
+#include "platform/windows/WxMessageBox.h"
 #include "res/StringIds.h"
 #include "tests/common/GuiTestSupport.h"
 #include "tests/monitorgui/LiveWindowFixture.h"

@@ -3,8 +3,8 @@
 // and a recorder's command as the windows deliver them, the toolkit's box on
 // the screen, and a window run modal with a script ticking inside its loops.
 
-#include "platform/BackgroundJob.h"
-#include "platform/ModalWindow.h"
+#include "platform/files/BackgroundJob.h"
+#include "platform/windows/ModalWindow.h"
 #include "tests/common/PumpUntil.h"
 
 #include <gtk/gtk.h>

@@ -6,7 +6,7 @@
 #include "monitor/StatusLamps.h"
 #include "monitor/StatusTabDlg145.h"
 #include "monitor/StatusTabDlg187.h"
-#include "platform/Accessible.h"
+#include "platform/a11y/Accessible.h"
 #include "tests/monitorgui/LiveWindowFixture.h"
 
 #include <wx/choice.h>

@@ -4,7 +4,7 @@
 #include "monitor/GraphClock.h"
 #include "monitor/GraphExchange.h"
 #include "monitor/GraphRecorder.h"
-#include "platform/Workbook.h"
+#include "platform/workbook/Workbook.h"
 #include "tests/common/TestPaths.h"
 
 #include <gtest/gtest.h>

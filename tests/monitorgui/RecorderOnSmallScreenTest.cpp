@@ -9,7 +9,7 @@
 #include "monitor/GraphQuantities.h"
 #include "monitor/GraphRenderer.h"
 #include "monitor/MonitorControlDlg.h"
-#include "platform/WorkArea.h"
+#include "platform/layout/WorkArea.h"
 #include "tests/common/PumpUntil.h"
 #include "tests/monitorgui/LiveWindowFixture.h"
 

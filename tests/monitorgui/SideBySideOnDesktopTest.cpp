@@ -14,7 +14,7 @@
 #include "monitor/MonitorStatusDlg.h"
 #include "monitor/SetTimeDlg.h"
 #include "monitor/StatusTabDlg187.h"
-#include "platform/ModalWindow.h"
+#include "platform/windows/ModalWindow.h"
 #include "tests/common/GuiTestSupport.h"
 #include "tests/common/PumpUntil.h"
 #include "tests/common/FrameOnScreen.h"

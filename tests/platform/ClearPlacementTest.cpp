@@ -1,7 +1,7 @@
 // Placing a window so that it leaves parts of the screen uncovered: the
 // control window, and above all its STOP, Set and Cancel.
 
-#include "platform/ClearPlacement.h"
+#include "platform/layout/ClearPlacement.h"
 
 #include <gtest/gtest.h>
 

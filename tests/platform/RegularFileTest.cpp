@@ -1,8 +1,8 @@
 // The one way files are opened for reading: only a regular file within its
 // bound, looked at before it is opened and read, never waiting on a FIFO.
 
-#include "platform/RegularFile.h"
-#include "platform/Workbook.h"
+#include "platform/files/RegularFile.h"
+#include "platform/workbook/Workbook.h"
 #include "tests/common/FileBytes.h"
 #include "tests/common/HostileFiles.h"
 #include "tests/common/TestPaths.h"

@@ -1,5 +1,5 @@
-#include "platform/MessageBox.h"
-#include "platform/ResourceModule.h"
+#include "platform/windows/MessageBox.h"
+#include "platform/resources/ResourceModule.h"
 #include "tests/common/MessageRecorder.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // Reflowing a template layout around controls whose texts need more room.
 
-#include "platform/TemplateReflow.h"
+#include "platform/layout/TemplateReflow.h"
 
 #include <gtest/gtest.h>
 

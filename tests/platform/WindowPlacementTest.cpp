@@ -1,6 +1,6 @@
 // Placing a window inside the display's work area.
 
-#include "platform/WindowPlacement.h"
+#include "platform/layout/WindowPlacement.h"
 
 #include <gtest/gtest.h>
 

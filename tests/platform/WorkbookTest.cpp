@@ -1,7 +1,7 @@
 // Workbooks written by us and by other producers read back cell for cell; a
 // damaged or foreign file is refused with a reason, never half read.
 
-#include "platform/Workbook.h"
+#include "platform/workbook/Workbook.h"
 #include "tests/common/TestPaths.h"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 // the size each window it opens was made with (however a rule fitted it
 // before it came up), and the width of the widest of them, asked once.
 
-#include "platform/KeptControls.h"
-#include "platform/WorkArea.h"
+#include "platform/layout/KeptControls.h"
+#include "platform/layout/WorkArea.h"
 #include "tests/common/PumpUntil.h"
 
 #include <gtest/gtest.h>

@@ -2,10 +2,10 @@
 // disabled meanwhile, the window's own modeless siblings take input, and the
 // window is gone once it returns.
 
-#include "platform/ModalChildren.h"
-#include "platform/WindowClose.h"
-#include "platform/ModalWindow.h"
-#include "platform/RunningModals.h"
+#include "platform/windows/ModalChildren.h"
+#include "platform/windows/WindowClose.h"
+#include "platform/windows/ModalWindow.h"
+#include "platform/windows/RunningModals.h"
 #include "tests/common/GuiTestSupport.h"
 #include "tests/common/PumpUntil.h"
 

@@ -3,11 +3,11 @@
 // that hides or goes takes its boxes and dialogs with it, their answers
 // dropped. Real toolkit boxes and dialogs, answered as their buttons answer.
 
-#include "platform/BoxOwnerCloseBox.h"
-#include "platform/MessageBox.h"
-#include "platform/WindowModal.h"
-#include "platform/WindowWork.h"
-#include "platform/WxMessageBox.h"
+#include "platform/windows/BoxOwnerCloseBox.h"
+#include "platform/windows/MessageBox.h"
+#include "platform/windows/WindowModal.h"
+#include "platform/windows/WindowWork.h"
+#include "platform/windows/WxMessageBox.h"
 #include "tests/common/DesktopInput.h"
 #include "tests/common/GuiTestSupport.h"
 #include "tests/common/PumpUntil.h"

@@ -1,7 +1,7 @@
 // Texts of the string table that are easy to get wrong: other code compares,
 // parses or formats them, and users know them as they stand.
 
-#include "platform/ResourceModule.h"
+#include "platform/resources/ResourceModule.h"
 
 #include <gtest/gtest.h>
 

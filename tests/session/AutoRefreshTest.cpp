@@ -6,7 +6,7 @@
 
 #include "link/CommTexts.h"
 #include "link/Crc16.h"
-#include "platform/ResourceModule.h"
+#include "platform/resources/ResourceModule.h"
 #include "session/DriveSession.h"
 
 #include <thread>

@@ -6,7 +6,7 @@
 
 #include "document/D390DocData.h"
 #include "link/SerialComm.h"
-#include "platform/ResourceModule.h"
+#include "platform/resources/ResourceModule.h"
 #include "session/LinkSetup.h"
 #include "session/NetModuleSettings.h"
 

@@ -8,7 +8,7 @@
 
 #include "document/D390DocData.h"
 #include "document/ModelTables.h"
-#include "platform/ResourceModule.h"
+#include "platform/resources/ResourceModule.h"
 #include "session/DriveWork.h"
 #include "session/LinkSetup.h"
 #include "session/ReadWriteAll.h"

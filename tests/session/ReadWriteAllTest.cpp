@@ -8,7 +8,7 @@
 #include "document/ModelTables.h"
 #include "link/DriveQueries.h"
 #include "link/ParamGroupIO.h"
-#include "platform/ResourceModule.h"
+#include "platform/resources/ResourceModule.h"
 #include "session/LinkSetup.h"
 #include "session/ReadWriteAll.h"
 

@@ -1,4 +1,4 @@
-#include "platform/ResourceModule.h"
+#include "platform/resources/ResourceModule.h"
 #include "session/StationList.h"
 #include "tests/common/MessageRecorder.h"
 

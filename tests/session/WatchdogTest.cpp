@@ -3,7 +3,7 @@
 
 #include "ConnectTestSupport.h"
 
-#include "platform/ResourceModule.h"
+#include "platform/resources/ResourceModule.h"
 #include "session/DriveWork.h"
 #include "session/LinkSetup.h"
 #include "session/LinkWatchdog.h"

@@ -1,5 +1,5 @@
 #include "controls/CJTreeCtrl.h"
-#include "platform/ResourceModule.h"
+#include "platform/resources/ResourceModule.h"
 #include "res/CommandIds.h"
 #include "shell/MainFrameLayout.h"
 #include "session/DriveSession.h"

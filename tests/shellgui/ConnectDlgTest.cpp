@@ -5,7 +5,7 @@
 #include "tests/session/ConnectTestSupport.h"
 
 #include "document/D390DocData.h"
-#include "platform/ResourceModule.h"
+#include "platform/resources/ResourceModule.h"
 #include "session/LinkSetup.h"
 #include "shell/AssignIpDlg.h"
 #include "shell/ChangePasswordDlg.h"

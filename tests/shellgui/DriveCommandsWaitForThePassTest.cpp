@@ -10,7 +10,7 @@
 
 #include "editor/GroupPagePanel.h"
 #include "editor/ParamGroupDlg.h"
-#include "platform/ResourceModule.h"
+#include "platform/resources/ResourceModule.h"
 #include "res/CommandIds.h"
 #include "session/DriveSession.h"
 #include "session/LinkSetup.h"

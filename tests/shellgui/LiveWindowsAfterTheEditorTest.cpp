@@ -20,8 +20,8 @@
 #include "monitor/MonitorControlDlg.h"
 #include "monitor/MonitorStatusDlg.h"
 #include "monitor/SetTimeDlg.h"
-#include "platform/RunningModals.h"
-#include "platform/WxMessageBox.h"
+#include "platform/windows/RunningModals.h"
+#include "platform/windows/WxMessageBox.h"
 #include "tests/common/DesktopInput.h"
 #include "tests/common/TimerScript.h"
 

@@ -11,7 +11,7 @@
 #include "monitor/KeyPadDlg.h"
 #include "monitor/MonitorControlDlg.h"
 #include "monitor/MonitorStatusDlg.h"
-#include "platform/ResourceModule.h"
+#include "platform/resources/ResourceModule.h"
 #include "tests/common/TimerScript.h"
 
 #include <gtk/gtk.h>

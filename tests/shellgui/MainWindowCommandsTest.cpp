@@ -2,7 +2,7 @@
 // again from the recent list, the titles on every road, Print Setup, and the
 // toolbar following the menus.
 
-#include "platform/ResourceModule.h"
+#include "platform/resources/ResourceModule.h"
 #include "session/DriveSession.h"
 #include "session/RecentFileList.h"
 #include "tests/shellgui/MainWindowFixture.h"

@@ -8,7 +8,7 @@
 #include "document/D390DocData.h"
 #include "document/ModelSelectDlg.h"
 #include "editor/ParamGroupDlg.h"
-#include "platform/FileChooser.h"
+#include "platform/windows/FileChooser.h"
 #include "res/CommandIds.h"
 #include "shell/ChildFrame.h"
 #include "tests/controlsgui/ControlsGuiSupport.h"

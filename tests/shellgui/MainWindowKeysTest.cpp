@@ -5,7 +5,7 @@
 // the progress window's name, the station chooser's Enter, the edit keys of
 // text fields and the menus' shortcuts from the list and the tree.
 
-#include "platform/ResourceModule.h"
+#include "platform/resources/ResourceModule.h"
 #include "session/DriveSession.h"
 #include "tests/common/ShownTopLevel.h"
 #include "tests/shellgui/MainWindowFixture.h"

@@ -10,7 +10,7 @@
 #include "document/D390DocData.h"
 #include "document/ModelSelectDlg.h"
 #include "editor/ParamGroupDlg.h"
-#include "platform/ResourceModule.h"
+#include "platform/resources/ResourceModule.h"
 #include "res/CommandIds.h"
 #include "tests/common/GuiTestSupport.h"
 #include "tests/shellgui/MainWindowFixture.h"

@@ -7,7 +7,7 @@
 #include "tests/shellgui/AppFixture.h"
 
 #include "document/D390DocData.h"
-#include "platform/ResourceModule.h"
+#include "platform/resources/ResourceModule.h"
 #include "res/CommandIds.h"
 #include "session/DriveSession.h"
 #include "session/LinkSetup.h"

@@ -1,4 +1,4 @@
-#include "platform/ResourceModule.h"
+#include "platform/resources/ResourceModule.h"
 #include "session/DriveSession.h"
 #include "view/ProgressDlg.h"
 #include "view/ProgressWindowTransfer.h"

@@ -2,7 +2,7 @@
 // and the pages of the printout.
 
 #include "document/D390DocData.h"
-#include "platform/ResourceModule.h"
+#include "platform/resources/ResourceModule.h"
 #include "tests/common/MessageRecorder.h"
 #include "tests/common/PlantedFiles.h"
 #include "tests/common/TestPaths.h"

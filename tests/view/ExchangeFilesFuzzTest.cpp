@@ -4,7 +4,7 @@
 
 #include "document/CsvFile.h"
 #include "document/ProjectFile.h"
-#include "platform/Workbook.h"
+#include "platform/workbook/Workbook.h"
 #include "tests/view/ExchangeTestSupport.h"
 #include "tests/common/Mutator.h"
 

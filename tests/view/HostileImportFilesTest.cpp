@@ -3,7 +3,7 @@
 // it was; a line of the comma-separated file longer than a line can be is
 // refused where it passes the bound, the message showing only its start.
 
-#include "platform/Workbook.h"
+#include "platform/workbook/Workbook.h"
 #include "tests/common/HostileFiles.h"
 #include "tests/view/ExchangeTestSupport.h"
 

@@ -3,7 +3,7 @@
 // and those show exactly the cells we wrote. Skipped where the program is not
 // installed (the test scripts install it).
 
-#include "platform/Workbook.h"
+#include "platform/workbook/Workbook.h"
 #include "tests/view/ExchangeTestSupport.h"
 
 #include <cstdlib>

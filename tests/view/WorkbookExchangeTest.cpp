@@ -2,7 +2,7 @@
 // table, and every workbook that does not fit refused before anything
 // changes.
 
-#include "platform/Workbook.h"
+#include "platform/workbook/Workbook.h"
 #include "tests/view/ExchangeTestSupport.h"
 
 namespace {

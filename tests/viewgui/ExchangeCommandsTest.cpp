@@ -2,8 +2,8 @@
 // format choice, file choice (answered without a window), print title and
 // print preview.
 
-#include "platform/FileChooser.h"
-#include "platform/Workbook.h"
+#include "platform/windows/FileChooser.h"
+#include "platform/workbook/Workbook.h"
 #include "tests/common/GuiTestSupport.h"
 #include "tests/viewgui/GuiExchangeTest.h"
 #include "view/ExchangeCommands.h"

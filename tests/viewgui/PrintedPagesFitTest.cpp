@@ -4,7 +4,7 @@
 // block or the footer, and every row is printed once. An A4 sheet upright
 // keeps its 30 and 35 report rows and its 40 compare rows a page.
 
-#include "platform/Accessible.h"
+#include "platform/a11y/Accessible.h"
 #include "tests/common/TestPaths.h"
 #include "tests/viewgui/GuiExchangeTest.h"
 #include "view/CompareList.h"

@@ -7,8 +7,8 @@
 
 #include "document/D390DocData.h"
 #include "editor/ParamGroupDlg.h"
-#include "platform/FileChooser.h"
-#include "platform/ResourceModule.h"
+#include "platform/windows/FileChooser.h"
+#include "platform/resources/ResourceModule.h"
 #include "res/CommandIds.h"
 #include "session/DriveSession.h"
 #include "view/ProgressDlg.h"

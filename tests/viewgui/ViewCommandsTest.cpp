@@ -4,9 +4,9 @@
 
 #include "controls/CJTreeCtrl.h"
 #include "document/D390DocData.h"
-#include "platform/FileChooser.h"
-#include "platform/ResourceModule.h"
-#include "platform/Workbook.h"
+#include "platform/windows/FileChooser.h"
+#include "platform/resources/ResourceModule.h"
+#include "platform/workbook/Workbook.h"
 #include "res/CommandIds.h"
 #include "session/DriveSession.h"
 #include "tests/view/ExchangeTestSupport.h"

@@ -4,7 +4,7 @@
 // speed, every modal dialog confirmed, a probe of the window thread's gaps,
 // and the program taken down again. Start with StartBench() (BenchStart.h).
 
-#include "platform/ProgramFolder.h"
+#include "platform/resources/ProgramFolder.h"
 #include "shell/D390App.h"
 #include "shell/MainFrame.h"
 #include "tools/SimulatedDrive.h"

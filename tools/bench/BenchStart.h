@@ -3,9 +3,9 @@
 // program's folder, and message boxes answered OK with their text printed, so
 // that a failure in the middle of a measurement is seen, not waited on.
 
-#include "platform/MessageBox.h"
-#include "platform/ProgramFolder.h"
-#include "platform/ResourceModule.h"
+#include "platform/windows/MessageBox.h"
+#include "platform/resources/ProgramFolder.h"
+#include "platform/resources/ResourceModule.h"
 
 #include <cstdio>
 #include <string>

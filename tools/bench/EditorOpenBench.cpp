@@ -8,10 +8,10 @@
 #include "editor/ParamGroupDlg.h"
 #include "link/ParamGroupIO.h"
 #include "pages/GroupPages.h"
-#include "platform/MessageBox.h"
-#include "platform/ProgramFolder.h"
-#include "platform/ResourceModule.h"
-#include "platform/WorkTrackingApp.h"
+#include "platform/windows/MessageBox.h"
+#include "platform/resources/ProgramFolder.h"
+#include "platform/resources/ResourceModule.h"
+#include "platform/windows/WorkTrackingApp.h"
 #include "session/DriveSession.h"
 
 #include <wx/app.h>

@@ -6,7 +6,7 @@
 //   xvfb-run -a d390_event_dispatch_bench [clicks]           # the program's
 //   D390_PLAIN_APP=1 xvfb-run -a d390_event_dispatch_bench   # a plain wxApp
 
-#include "platform/WorkTrackingApp.h"
+#include "platform/windows/WorkTrackingApp.h"
 
 #include <wx/app.h>
 #include <wx/button.h>

@@ -16,7 +16,7 @@
 //
 // D390_BENCH_DETAIL=1 also prints every request with the silence before it.
 
-#include "platform/MessageBox.h"
+#include "platform/windows/MessageBox.h"
 #include "res/CommandIds.h"
 #include "session/DriveSession.h"
 #include "shell/MainFrame.h"

@@ -11,9 +11,9 @@
 #include "link/ParamGroupIO.h"
 #include "link/SerialComm.h"
 #include "pages/GroupPages.h"
-#include "platform/MessageBox.h"
-#include "platform/ProgramFolder.h"
-#include "platform/ResourceModule.h"
+#include "platform/windows/MessageBox.h"
+#include "platform/resources/ProgramFolder.h"
+#include "platform/resources/ResourceModule.h"
 #include "session/DriveSession.h"
 #include "tools/SimulatedDrive.h"
 

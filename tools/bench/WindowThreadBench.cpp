@@ -11,7 +11,7 @@
 //   d390_window_thread_bench [baud]
 
 #include "document/D390DocData.h"
-#include "platform/ModalWindow.h"
+#include "platform/windows/ModalWindow.h"
 #include "res/CommandIds.h"
 #include "session/DriveSession.h"
 #include "session/LinkSetup.h"

@@ -5,7 +5,7 @@
 
 #include "document/D390DocData.h"
 #include "document/ModelSelectDlg.h"
-#include "platform/ResourceModule.h"
+#include "platform/resources/ResourceModule.h"
 #include "res/CommandIds.h"
 #include "res/StringIds.h"
 #include "session/CommSettings.h"

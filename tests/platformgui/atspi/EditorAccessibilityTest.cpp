@@ -7,7 +7,7 @@
 
 #include "editor/GroupPageModel.h"
 #include "editor/ParamLabel.h"
-#include "platform/ResourceModule.h"
+#include "platform/resources/ResourceModule.h"
 #include "res/StringIds.h"
 #include "tests/editorgui/EditorWindowFixture.h"
 #include "tests/platformgui/atspi/AtspiReading.h"

@@ -3,7 +3,7 @@
 // that names their controls for a reader and looks after notebooks leaving,
 // as the program runs them.
 
-#include "platform/Accessibility.h"
+#include "platform/a11y/Accessibility.h"
 #include "tests/monitorgui/LiveWindowFixture.h"
 
 class NamedLiveWindowFixture : public LiveWindowFixture {

@@ -11,7 +11,7 @@
 // session bus.
 
 #include "document/D390DocData.h"
-#include "platform/ResourceModule.h"
+#include "platform/resources/ResourceModule.h"
 #include "res/CommandIds.h"
 #include "session/CommSettings.h"
 #include "shell/ConnectDlg.h"

@@ -19,7 +19,7 @@
 #include "monitor/MonitorStatusDlg.h"
 #include "monitor/StatusTabDlg145.h"
 #include "monitor/StatusTabDlg187.h"
-#include "platform/ResourceModule.h"
+#include "platform/resources/ResourceModule.h"
 #include "res/CommandIds.h"
 #include "session/CommSettings.h"
 #include "shell/ConnectDlg.h"
