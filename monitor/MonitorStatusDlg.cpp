@@ -43,9 +43,10 @@ CMonitorStatusDlg::CMonitorStatusDlg(wxWindow* parent, CDriveSession& state, int
     m_pTabs->AddPage(m_pStatusPage, wxString::FromUTF8(LoadResString(IDS_STATUS_TAB)), true);
     m_pTabs->AddPage(m_pTerminalPage, wxString::FromUTF8(LoadResString(IDS_TERMINAL_TAB)));
     // The page chosen takes the focus by the toolkit's own rule: a click on
-    // a tab, or Ctrl+PageDown in a page, puts it in the new page; the arrow
-    // keys on the tabs keep it there, so that a reader says the new tab. A
-    // page given the focus on every change would take it from the tabs.
+    // the other tab from elsewhere in the window, or Ctrl+PageDown in a page,
+    // puts it in the new page; a click while the tabs have the focus, and the
+    // arrow keys there, keep it on the tabs, so that a reader says the new
+    // tab. A page given the focus on every change would take it from the tabs.
     m_pLinkGone = CreateLinkGoneLine(this);
     m_pLinkFailed = CreateLinkFailedLine(this);
 
