@@ -23,6 +23,7 @@
 #include "tests/session/ConnectTestSupport.h"
 #include "tests/common/PumpUntil.h"
 #include "tests/platformgui/atspi/AtspiReading.h"
+#include "tests/platformgui/atspi/ReaderPress.h"
 #include "tests/shellgui/MainWindowFixture.h"
 #include "view/CompareCommand.h"
 #include "view/CompareDlg.h"
@@ -32,6 +33,7 @@
 #include "view/ReadStationDlg.h"
 
 #include <wx/button.h>
+#include <wx/evtloop.h>
 #include <wx/prntbase.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
@@ -106,15 +108,76 @@ protected:
     // Every object that took the focus while meanwhile ran, as a reader is
     // told of it (by the event, also for an object that no walk down from
     // its window reaches), listening for seconds; meanwhile runs once the
-    // reader listens.
+    // reader says it listens, however long a busy machine takes to start it.
     std::vector<Spoken> HeardFocus(double seconds, const std::function<void()>& meanwhile)
     {
-        wxTimer timer;
-        timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { meanwhile(); });
-        timer.StartOnce(1500);
-        const ReaderOutput output =
-            RunReader("listen_focus.py", std::to_string(seconds), 5, wxEXEC_SYNC | wxEXEC_NODISABLE);
-        timer.Stop();
+        const wxString command = wxString::Format("/usr/bin/python3 -B %s/platformgui/atspi/listen_focus.py %ld %s",
+                                                  D390_TEST_SOURCE_DIR, static_cast<long>(getpid()),
+                                                  wxString::FromUTF8(std::to_string(seconds)));
+        auto* process = new ReaderProcess;
+        process->Redirect();
+        ReaderOutput output;
+        std::string pending;
+        bool listening = false;
+        const auto drain = [&] {
+            char buffer[4096];
+            for (wxInputStream* stream = process->GetInputStream(); stream && stream->CanRead() && !stream->Eof();) {
+                stream->Read(buffer, sizeof buffer);
+                if (stream->LastRead() == 0)
+                    break;
+                pending.append(buffer, stream->LastRead());
+            }
+            for (wxInputStream* stream = process->GetErrorStream(); stream && stream->CanRead() && !stream->Eof();) {
+                stream->Read(buffer, sizeof buffer);
+                if (stream->LastRead() == 0)
+                    break;
+                output.errors.append(buffer, stream->LastRead());
+            }
+            for (std::size_t end; (end = pending.find('\n')) != std::string::npos;) {
+                const std::string line = pending.substr(0, end);
+                pending.erase(0, end + 1);
+                if (line == "listening") {
+                    listening = true;
+                    continue;
+                }
+                output.lines.push_back(SplitTabs(line));
+                output.lines.back().resize(std::max<std::size_t>(5, output.lines.back().size()));
+            }
+        };
+        if (wxExecute(command, wxEXEC_ASYNC, process) <= 0) {
+            delete process;
+            ADD_FAILURE() << "the reader did not start";
+            return {};
+        }
+        // A loop of its own, as a synchronous run of the reader had: the
+        // windows meanwhile opens run loops of theirs inside it.
+        wxGUIEventLoop loop;
+        wxTimer poll;
+        wxStopWatch clock;
+        bool ran = false;
+        poll.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            drain();
+            if (listening && !ran) {
+                ran = true;
+                meanwhile();
+            }
+            const bool late = clock.Time() > static_cast<long>(seconds * 1000) + 60000;
+            // Only the innermost loop can end: a window meanwhile opened
+            // may still run its own.
+            if ((process->m_ended || late) && wxEventLoopBase::GetActive() == &loop)
+                loop.Exit();
+        });
+        poll.Start(20);
+        loop.Run();
+        poll.Stop();
+        drain();
+        if (!process->m_ended) {
+            process->Detach(); // it deletes itself when it ends
+            ADD_FAILURE() << "the reader did not end";
+            return {};
+        }
+        output.exitCode = process->m_status;
+        delete process;
         // listen_focus.py: role, name, description, window.
         return SpokenOf(output, 3, 4);
     }
@@ -639,18 +702,33 @@ TEST_F(KeyboardOnDesktop, TheEditorOpenedOnARowFocusesOnlyThatRow)
         wxString expected;
         // The editor runs its own loop inside the listening: a timer reads
         // it and closes it.
+        // It closes once it has had the keys for a while, however late a busy
+        // machine opens it: the reader is told of the focus a little after
+        // the toolkit has it.
         wxTimer close;
+        wxStopWatch active;
+        bool wasActive = false;
         close.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-            if (CParamGroupDlg* editor = ShownTopLevel<CParamGroupDlg>()) {
-                const int page = editor->Editor()->m_nShownTab;
-                const int marked = editor->Editor()->m_Pages[static_cast<std::size_t>(page)]->m_nMarked;
-                if (marked >= 0)
-                    expected = GetAccessibleName(editor->PagePanel(page)->Control(marked));
-                Click(editor, wxID_CANCEL);
+            CParamGroupDlg* editor = ShownTopLevel<CParamGroupDlg>();
+            if (!editor || !editor->IsActive()) {
+                wasActive = false;
+                return;
             }
+            if (!wasActive) {
+                wasActive = true;
+                active.Start();
+            }
+            if (active.Time() < 1500)
+                return;
+            close.Stop();
+            const int page = editor->Editor()->m_nShownTab;
+            const int marked = editor->Editor()->m_Pages[static_cast<std::size_t>(page)]->m_nMarked;
+            if (marked >= 0)
+                expected = GetAccessibleName(editor->PagePanel(page)->Control(marked));
+            Click(editor, wxID_CANCEL);
         });
-        const std::vector<Spoken> heard = HeardFocus(4.5, [&] {
-            close.StartOnce(2500);
+        const std::vector<Spoken> heard = HeardFocus(8, [&] {
+            close.Start(100);
             wxUIActionSimulator().Char(WXK_RETURN);
         });
         close.Stop();
