@@ -5,7 +5,9 @@
 // keypad, the control window, the status monitor or the recorder up, do
 // nothing; the program lives and the project and the live window stay. The
 // recorder is held by its own dialogs: its Set, Dim Time and Export do
-// nothing under Parameter Set, Set Time or the export format. Runs under
+// nothing under Parameter Set, Set Time or the export format. The control
+// window's STOP by a reader does nothing under the control window's own box
+// and stops the drive under the recorder's Parameter Set. Runs under
 // openbox on a private session bus, on the plain and the sanitizer builds.
 
 #include "monitor/GraphDlg.h"
@@ -20,6 +22,8 @@
 #include "tests/platformgui/atspi/AtspiReading.h"
 #include "tests/shellgui/ConnectedMainWindowFixture.h"
 
+#include <gtk/gtk.h>
+#include <wx/button.h>
 #include <wx/eventfilter.h>
 #include <wx/toolbar.h>
 #include <wx/weakref.h>
@@ -249,4 +253,79 @@ TEST_F(HeldWindowsReaderOnDesktop, TheRecordersToolsTakeNoActionUnderItsOwnDialo
             EXPECT_TRUE(WindowModalsUp().empty()) << what;
         }
     }
+}
+
+// The drive got a stop (the command word written with the run bit clear)
+// since mark.
+bool StopReachedTheDrive(const CSimulatedDrive& drive, std::size_t mark)
+{
+    for (const SimFrame& frame : drive.GetFramesFrom(mark)) {
+        const Bytes& r = frame.request;
+        if (r.size() >= 6 && r[1] == 0x06 && r[2] == 0x25 && r[3] == 0x01 && (r[5] & 0x01) == 0)
+            return true;
+    }
+    return false;
+}
+
+TEST_F(HeldWindowsReaderOnDesktop, TheControlWindowsStopActsUnderTheRecordersDialogButNotUnderItsOwnBox)
+{
+    if (RunReader("read_focus.py", "", 5).NoBus())
+        GTEST_SKIP() << "the accessibility bus did not start";
+    m_answer = [](wxDialog*) { return int(wxID_NONE); }; // shown for real
+    wxWeakRef<wxWindow> control;
+    bool underOwnBox = true, underDialog = false, ownArrived = false, dialogArrived = false;
+    std::size_t mark = 0;
+    TimerScript script({
+        [&] {
+            control = FindShown<CMonitorControlDlg>();
+            return control != nullptr;
+        },
+        [&] {
+            ShowBoxModalTo(control, "The control window's own box", MB_OK);
+            return true;
+        },
+        [&] { return !WindowModalsUp().empty() && WindowModalsUp().front().widget; },
+        [&] {
+            mark = m_drive->GetFrameCount();
+            ownArrived = ReaderAction(control->GetLabel().utf8_string(), "STOP", CMonitorControlDlg::IDC_STOP);
+            // The window's exchanges go out one after another: once two
+            // more have reached the drive, a stop of the press would have too.
+            const std::size_t after = m_drive->GetFrameCount();
+            EXPECT_TRUE(PumpUntil([&] { return m_drive->GetFrameCount() >= after + 2; }, 10000));
+            underOwnBox = StopReachedTheDrive(*m_drive, mark);
+            gtk_dialog_response(GTK_DIALOG(WindowModalsUp().front().widget), GTK_RESPONSE_OK);
+            return true;
+        },
+        [&] {
+            if (!WindowModalsUp().empty())
+                return false;
+            if (auto* graph = dynamic_cast<wxButton*>(control->FindWindow(CMonitorControlDlg::IDC_GRAPH)))
+                gtk_button_clicked(GTK_BUTTON(graph->GetHandle()));
+            return true;
+        },
+        [&] {
+            auto* recorder = dynamic_cast<CGraphDlg*>(static_cast<CMonitorControlDlg*>(control.get())->GetGraphWindow());
+            if (!recorder || !recorder->IsShownOnScreen())
+                return false;
+            recorder->Set();
+            return true;
+        },
+        [&] { return !WindowModalsUp().empty() && WindowModalsUp().front().widget; },
+        [&] {
+            mark = m_drive->GetFrameCount();
+            dialogArrived = ReaderAction(control->GetLabel().utf8_string(), "STOP", CMonitorControlDlg::IDC_STOP);
+            underDialog = PumpUntil([&] { return StopReachedTheDrive(*m_drive, mark); }, 10000)
+                && !WindowModalsUp().empty();
+            // Parameter Set and the recorder go with the control window.
+            control->Close();
+            return true;
+        },
+    });
+    Command(ID_MONITOR_CONTROL);
+    ASSERT_TRUE(PumpUntil([&] { return script.Finished(); }, 40000));
+    EXPECT_TRUE(ownArrived) << "the reader's STOP under the control window's own box never came";
+    EXPECT_FALSE(underOwnBox) << "STOP acted under the control window's own box";
+    EXPECT_TRUE(dialogArrived) << "the reader's STOP under Parameter Set never came";
+    EXPECT_TRUE(underDialog) << "STOP sent no stop while the recorder's Parameter Set was up";
+    EXPECT_TRUE(WindowModalsUp().empty());
 }
