@@ -30,6 +30,9 @@ public:
     // Returns once no background transfer (the view's auto-refresh reader)
     // uses the link object any more; asked before the object is deleted.
     virtual void StopBackgroundTransfers() = 0;
+    // The project closes, by whatever road: the windows that work on it (the
+    // live windows, which read and keep its graph settings) close with it.
+    virtual void CloseWindowsOfProject() {}
 };
 
 // Panes 0 to 3 show their label followed by text, pane 4 the text alone.

@@ -21,6 +21,7 @@
 #include "platform/windows/ModalWindow.h"
 #include "platform/resources/ResourceModule.h"
 #include "platform/windows/RunningModals.h"
+#include "platform/windows/WindowClose.h"
 #include "res/CommandIds.h"
 #include "res/StringIds.h"
 #include "session/DriveSession.h"
@@ -496,7 +497,9 @@ int CMainFrame::IsParamChangedByRow(int row) const
 void CMainFrame::OnClose(wxCloseEvent& event)
 {
     // A second close while the first waits for the reader is the same close.
-    if (m_bClosing) {
+    // While a live window runs from it the frame is held: its loop is on the
+    // stack and would come back to a frame that is gone.
+    if (m_bClosing || (m_pLiveWindow && event.CanVeto())) {
         if (event.CanVeto())
             event.Veto();
         return;
@@ -596,22 +599,40 @@ void CMainFrame::OnUpdateGraphWatch(wxUpdateUIEvent& event)
 
 void CMainFrame::OnKeyPad(wxCommandEvent&)
 {
-    RunModalToMainFrame(new CKeyPadDlg(this, Session(), LiveDriveInfoOf(Session(), GetActiveProject())), this);
+    RunLiveWindow(new CKeyPadDlg(this, Session(), LiveDriveInfoOf(Session(), GetActiveProject())));
 }
 
 void CMainFrame::OnControl(wxCommandEvent&)
 {
-    RunModalToMainFrame(new CMonitorControlDlg(this, Session(), 0, GetActiveProject()), this);
+    RunLiveWindow(new CMonitorControlDlg(this, Session(), 0, GetActiveProject()));
 }
 
 void CMainFrame::OnStatus(wxCommandEvent&)
 {
-    RunModalToMainFrame(new CMonitorStatusDlg(this, Session(), 0, GetActiveProject()), this);
+    RunLiveWindow(new CMonitorStatusDlg(this, Session(), 0, GetActiveProject()));
 }
 
 void CMainFrame::OnGraphWatch(wxCommandEvent&)
 {
-    RunModalToMainFrame(CreateGraphWindow(this, Session(), GetActiveProject()), this);
+    RunLiveWindow(CreateGraphWindow(this, Session(), GetActiveProject()));
+}
+
+void CMainFrame::RunLiveWindow(wxWindow* window)
+{
+    // One at a time: the frame takes no command while one runs.
+    if (m_pLiveWindow) {
+        delete window;
+        return;
+    }
+    m_pLiveWindow = window;
+    RunModalToMainFrame(window, this);
+    m_pLiveWindow = nullptr;
+}
+
+void CMainFrame::CloseWindowsOfProject()
+{
+    if (m_pLiveWindow && !IsWindowClosed(m_pLiveWindow))
+        CloseWindow(m_pLiveWindow);
 }
 
 void CMainFrame::OnViewProject(wxCommandEvent&)

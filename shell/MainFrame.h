@@ -55,6 +55,8 @@ public:
     // Auto-refresh of every project ends after its running cycle; a pass of
     // the link watchdog stops between probes.
     void StopBackgroundTransfers() override;
+    // The live window running from this frame closes, and what it opened.
+    void CloseWindowsOfProject() override;
 
     // What a pane shows, its label included.
     std::string GetStatusPaneText(int pane) const;
@@ -157,6 +159,9 @@ private:
     bool RunShortcut(int keyCode, int modifiers);
     void OnChildFocus(wxChildFocusEvent& event);
     void OnUpdateLiveWindow(wxUpdateUIEvent& event);
+    // Runs a live window modal to this frame (RunModalToMainFrame), known as
+    // the one running while it is up.
+    void RunLiveWindow(wxWindow* window);
     void RememberFocus(wxWindow* focus);
     void RestoreFocus();
 
@@ -168,6 +173,8 @@ private:
     std::unique_ptr<CWindowDriveWork> m_pDriveWork;
     bool m_bClosing = false;
     bool m_bCloseAfterTransfer = false;
+    // The live window running from this frame, null while none is.
+    wxWeakRef<wxWindow> m_pLiveWindow;
     wxString m_strAppTitle;
     wxPageSetupDialogData m_pageSetupData;
     // The tree or list that had the focus last.

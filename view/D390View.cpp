@@ -117,6 +117,8 @@ bool CD390View::OnClose(bool deleteWindow)
     // The document asks whether to save; Cancel keeps everything as it is.
     if (!wxView::OnClose(deleteWindow))
         return false;
+    // The live windows hold this project's document: they go before it does.
+    Windows().CloseWindowsOfProject();
     // The tree belongs to the project that stays when a replacement failed to
     // open (its view is closed while the old project is still there).
     wxDocManager* manager = GetDocumentManager();

@@ -1,5 +1,6 @@
 #include "platform/windows/WorkTrackingApp.h"
 
+#include "platform/windows/HeldWindows.h"
 #include "platform/windows/WindowWork.h"
 
 #include <wx/window.h>
@@ -15,4 +16,15 @@ void CWorkTrackingApp::CallEventHandler(wxEvtHandler* handler, wxEventFunctor& f
     }
     CWindowWork work(window);
     wxApp::CallEventHandler(handler, functor, event);
+}
+
+int CWorkTrackingApp::FilterEvent(wxEvent& event)
+{
+    // Every event passes here once, before the first handler: the one place
+    // where every road to a command meets. Taken as handled, not ignored: an
+    // ignored menu command would go on to the menu's window, and that second
+    // pass no longer passes the filters.
+    if (IsCommandToHeldWindow(event))
+        return Event_Processed;
+    return wxApp::FilterEvent(event);
 }

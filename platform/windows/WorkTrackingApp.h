@@ -3,11 +3,13 @@
 // its window tests and benchmarks): each event handler runs as the work of
 // the window it belongs to (CWindowWork): the boxes it shows are that
 // window's, and a window closed while its handler runs a nested loop (a popup
-// menu) is deleted only once the handler has returned.
+// menu) is deleted only once the handler has returned. A command to a held
+// window (HeldWindows.h) reaches no handler, whatever road it came by.
 
 #include <wx/app.h>
 
 class CWorkTrackingApp : public wxApp {
 public:
     void CallEventHandler(wxEvtHandler* handler, wxEventFunctor& functor, wxEvent& event) const override;
+    int FilterEvent(wxEvent& event) override;
 };

@@ -17,6 +17,7 @@
 #include "monitor/MonitorStatusDlg.h"
 #include "platform/a11y/Accessibility.h"
 #include "platform/files/BackgroundJob.h"
+#include "platform/windows/HeldWindows.h"
 #include "platform/windows/MessageBox.h"
 #include "platform/windows/ModalWindow.h"
 #include "platform/windows/WxMessageBox.h"
@@ -26,6 +27,7 @@
 
 #include <gtk/gtk.h>
 #include <wx/button.h>
+#include <wx/eventfilter.h>
 #include <wx/msgdlg.h>
 #include <wx/stopwatch.h>
 #include <wx/timer.h>
@@ -233,6 +235,7 @@ public:
             return static_cast<int>(wxID_CANCEL);
         });
         wxEvtHandler::AddFilter(&m_filter);
+        wxEvtHandler::AddFilter(&m_buttons);
 
         m_set.open(m_state, m_project, m_windows);
         m_top = m_windows.top;
@@ -258,6 +261,7 @@ public:
             wxMilliSleep(5);
         }
 
+        wxEvtHandler::RemoveFilter(&m_buttons);
         wxEvtHandler::RemoveFilter(&m_filter);
         SetModalAnswer(nullptr);
         SetMessageHandler(nullptr);
@@ -268,6 +272,9 @@ public:
     bool TargetGone() const { return m_target.get() == nullptr || !m_target->IsShown(); }
     bool TopDeleted() const { return !m_top; }
     bool TimedOut() const { return m_timedOut; }
+    // The closing button was pressed under the window's own box: it did
+    // nothing, and the close box closed the window.
+    bool PressHeld() const { return m_pressHeld; }
     // The window closed was the one run modal (all of the case's windows went).
     bool ClosedAll() const { return m_targetIsTop; }
     const std::vector<std::unique_ptr<ShownBox>>& Boxes() const { return m_boxes; }
@@ -337,6 +344,24 @@ private:
 
     void Close(wxWindow* window)
     {
+        // A window held by a box of its own takes no command by any road
+        // (HeldWindows.h): its button, Esc and a reader's press do nothing
+        // there, and the close box, which closes the window whatever is up,
+        // closes it.
+        const bool held = m_road != CloseRoad::CloseBox && IsWindowHeld(window);
+        m_buttonsSeen.clear();
+        Give(window);
+        if (!held)
+            return;
+        m_pressHeld = true;
+        if (m_road == CloseRoad::Accessibility)
+            WaitForThePress();
+        EXPECT_TRUE(window->IsShown()) << "closed under its own box by " << RoadName(m_road);
+        window->Close();
+    }
+
+    void Give(wxWindow* window)
+    {
         switch (m_road) {
         case CloseRoad::Button:
             if (auto* button = dynamic_cast<wxButton*>(window->FindWindow(m_set.buttonId)))
@@ -361,6 +386,18 @@ private:
             m_press(m_set.windowName, m_set.buttonName);
             break;
         }
+    }
+
+    // A reader's press comes when it does: it has come once the program's
+    // filter had it.
+    void WaitForThePress()
+    {
+        wxStopWatch wait;
+        while (m_buttonsSeen.empty() && wait.Time() < 10000) {
+            wxTheApp->Yield(true);
+            wxMilliSleep(5);
+        }
+        EXPECT_FALSE(m_buttonsSeen.empty()) << "the reader's press never came";
     }
 
     // The case's course, every 10 ms, in whatever loop runs: the windows'
@@ -458,6 +495,21 @@ private:
     wxWeakRef<wxWindow> m_top;
     wxWeakRef<wxWindow> m_target;
     CAccessibleNamesFilter m_filter;
+    // The buttons pressed, seen before the program's own filter (added
+    // after the application's, it runs first).
+    struct ButtonsSeen : wxEventFilter {
+        explicit ButtonsSeen(std::vector<int>& seen) : m_seen(seen) {}
+        int FilterEvent(wxEvent& event) override
+        {
+            if (event.GetEventType() == wxEVT_BUTTON)
+                m_seen.push_back(event.GetId());
+            return Event_Skip;
+        }
+        std::vector<int>& m_seen;
+    };
+    std::vector<int> m_buttonsSeen;
+    ButtonsSeen m_buttons{m_buttonsSeen};
+    bool m_pressHeld = false;
     wxEvtHandler m_ticks;
     wxEvtHandler m_topLevel;
     wxTimer m_timer;
