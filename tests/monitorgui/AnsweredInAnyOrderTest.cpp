@@ -27,6 +27,7 @@
 #include "tests/monitorgui/RecorderFiles.h"
 #include "view/ExportFormatDlg.h"
 
+#include <X11/keysym.h>
 #include <gtk/gtk.h>
 #include <wx/display.h>
 #include <wx/filedlg.h>
@@ -63,6 +64,9 @@ struct Road {
     // Opens the window run modal to the main window.
     std::function<wxWindow*(CDriveSession&, CD390DocData&, Scene&)> open;
     std::vector<Step> steps;
+    // Where the keyboard goes is the window manager's matter: run on a
+    // desktop only.
+    bool desktopOnly = false;
 };
 
 // The toolkit's message boxes up now with text (any text when empty), over
@@ -274,6 +278,46 @@ std::vector<RecorderDialog> RecorderDialogs()
     };
 }
 
+// Keys typed as a person types them (XTest), sent without waiting: the
+// script runs inside the program's loops.
+void TypeKeysLater(const std::vector<KeySym>& keys)
+{
+    Display* display = GDK_DISPLAY_XDISPLAY(gdk_display_get_default());
+    for (KeySym key : keys) {
+        const KeyCode code = XKeysymToKeycode(display, key);
+        XTestFakeKeyEvent(display, code, True, CurrentTime);
+        XTestFakeKeyEvent(display, code, False, CurrentTime);
+    }
+    XFlush(display);
+}
+
+// A click into the control window's frequency field, 30 and Return typed:
+// the control window takes the keys and sets 30.00 Hz, while the recorder's
+// dialog or box stays up unanswered.
+std::vector<Step> TypeIntoTheControlWindow(std::function<bool(Scene&)> stillUp)
+{
+    auto field = [](Scene& s) { return static_cast<wxTextCtrl*>(s.control->FindWindow(CMonitorControlDlg::IDC_FREQUENCY)); };
+    return Then(ClickStop("the windows stand apart and STOP went out"),
+        { { "a click into the control window's frequency field gives it the keys",
+              [field](Scene& s) {
+                  field(s)->ChangeValue("");
+                  ClickPointerOnLater(field(s));
+              },
+              [field](Scene& s) { return wxWindow::FindFocus() == field(s); } },
+            { "30 typed lands in the field",
+                [](Scene&) { TypeKeysLater({ XK_3, XK_0 }); },
+                [field, stillUp](Scene& s) { return field(s)->GetValue() == "30" && stillUp(s); } },
+            { "Return sets 30.00 Hz; the recorder's dialog stays up",
+                [](Scene& s) {
+                    s.mark = s.drive->GetFrameCount();
+                    TypeKeysLater({ XK_Return });
+                },
+                [stillUp](Scene& s) { return s.drive->GetRegister(1, 0x2502) == 3000 && stillUp(s); } },
+            { "nothing answered it meanwhile",
+                [](Scene& s) { s.since = s.now; },
+                [stillUp](Scene& s) { return s.now - s.since > 300 && stillUp(s); } } });
+}
+
 wxWindow* OpenControl(CDriveSession& state, CD390DocData& project, Scene& scene)
 {
     auto* control = new CMonitorControlDlg(nullptr, state, 0, &project);
@@ -350,6 +394,56 @@ std::vector<Road> Roads(const std::string& workbook)
         road.steps = Then(road.steps, ClickStop("STOP reaches the drive afterwards"));
         roads.push_back(std::move(road));
     }
+    // Keys reach the window the person clicked, whatever the recorder shows.
+    auto stillUp = [](const std::vector<Step>& show) { return show.back().until; };
+    for (const RecorderDialog& dialog : RecorderDialogs()) {
+        Road road{ dialog.name, &OpenControl, { RunAndGraph() }, true };
+        road.steps.insert(road.steps.end(), dialog.show.begin(), dialog.show.end());
+        road.steps = Then(road.steps, TypeIntoTheControlWindow(stillUp(dialog.show)));
+        roads.push_back(std::move(road));
+    }
+    {
+        const std::vector<Step> box{ { "the recorder's Import box is up",
+            [workbook](Scene& s) {
+                SetFileChooser([workbook](const FileChoice&, std::string& path) {
+                    path = workbook;
+                    return true;
+                });
+                Command(s.graph, CGraphDlg::ID_IMPORT);
+                SetFileChooser(nullptr);
+            },
+            [](Scene& s) { return BoxUp(FormatResString(IDS_IMPORT_LINES_SKIPPED, 1), s.graph); } } };
+        roads.push_back({ "a box of the recorder", &OpenControl,
+            Then(Then({ RunAndGraph() }, box), TypeIntoTheControlWindow(stillUp(box))), true });
+    }
+    // The recorder's Parameter Set refuses a maximum not above its minimum:
+    // once its box is answered, the keys are in that maximum.
+    roads.push_back({ "Parameter Set's range box leaves the focus in the maximum", &OpenControl,
+        { RunAndGraph(), RecorderCommand("Parameter Set is up", CGraphDlg::ID_SET, &Up<CGraphSetDlg>),
+            { "Parameter Set has the keys", [](Scene&) { DialogUp<CGraphSetDlg>()->Raise(); },
+                [](Scene&) {
+                    wxWindow* focus = wxWindow::FindFocus();
+                    return focus && wxGetTopLevelParent(focus) == DialogUp<CGraphSetDlg>();
+                } },
+            { "a maximum below its minimum refused",
+                [](Scene&) {
+                    auto* set = DialogUp<CGraphSetDlg>();
+                    set->MaxEdit(1)->ChangeValue("1.00");
+                    set->MinEdit(1)->ChangeValue("5.00");
+                    set->FindWindow(wxID_OK)->SetFocus();
+                    PressOk(set);
+                },
+                [](Scene&) { return BoxUp(LoadResString(IDS_MAX_NOT_ABOVE_MIN), DialogUp<CGraphSetDlg>()); } },
+            { "its box answered: the focus is in that maximum",
+                [](Scene&) {
+                    for (GtkWindow* box : BoxesUp(LoadResString(IDS_MAX_NOT_ABOVE_MIN)))
+                        Answer(box);
+                },
+                [](Scene&) {
+                    auto* set = DialogUp<CGraphSetDlg>();
+                    return set && ShownMessageBoxes().empty() && wxWindow::FindFocus() == set->MaxEdit(1);
+                } } },
+        true });
     // A new control window and recorder made while the main window's box is up.
     roads.push_back({ "Show Control and Graph while the main window's box is up", &OpenStatus,
         Then({ MainWindowsBox(),
@@ -500,14 +594,15 @@ protected:
         LiveWindowFixture::TearDown();
     }
 
-    void RunEveryRoad()
+    void RunEveryRoad(bool onDesktop)
     {
         if (!PointerInputAvailable())
             GTEST_SKIP() << "the display has no XTest";
         InstallWxMessageHandler();
         SetModalAnswer([](wxDialog*) { return static_cast<int>(wxID_NONE); }); // every dialog shown for real
         for (const Road& road : Roads(RecorderWorkbookWithABadLine()))
-            RunRoad(road);
+            if (onDesktop || !road.desktopOnly)
+                RunRoad(road);
     }
 
     void RunRoad(const Road& road)
@@ -590,12 +685,12 @@ protected:
 
 TEST_F(AnsweredInAnyOrder, BoxesAndDialogsOfDifferentWindowsAnsweredInAnyOrder)
 {
-    RunEveryRoad();
+    RunEveryRoad(false);
 }
 
 TEST_F(AnsweredInAnyOrder, BoxesAndDialogsOfDifferentWindowsAnsweredInAnyOrderOnDesktop)
 {
     if (!WindowManagerRunning())
         GTEST_SKIP() << "needs a window manager (run under tests/common/with-openbox.sh)";
-    RunEveryRoad();
+    RunEveryRoad(true);
 }
