@@ -434,14 +434,19 @@ std::vector<Road> Roads(const std::string& workbook)
                     PressOk(set);
                 },
                 [](Scene&) { return BoxUp(LoadResString(IDS_MAX_NOT_ABOVE_MIN), DialogUp<CGraphSetDlg>()); } },
-            { "its box answered: the focus is in that maximum",
+            { "its box answered, Parameter Set has the keys again",
                 [](Scene&) {
                     for (GtkWindow* box : BoxesUp(LoadResString(IDS_MAX_NOT_ABOVE_MIN)))
                         Answer(box);
                 },
                 [](Scene&) {
                     auto* set = DialogUp<CGraphSetDlg>();
-                    return set && ShownMessageBoxes().empty() && wxWindow::FindFocus() == set->MaxEdit(1);
+                    return set && ShownMessageBoxes().empty() && gtk_window_is_active(GTK_WINDOW(set->GetHandle()));
+                } },
+            { "a key typed lands in that maximum", [](Scene&) { TypeKeysLater({ XK_7 }); },
+                [](Scene&) {
+                    auto* set = DialogUp<CGraphSetDlg>();
+                    return set && set->MaxEdit(1)->GetValue() == "7";
                 } } },
         true });
     // A new control window and recorder made while the main window's box is up.
