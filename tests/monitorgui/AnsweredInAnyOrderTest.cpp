@@ -9,6 +9,9 @@
 #include "monitor/GraphDlg.h"
 #include "monitor/GraphExchange.h"
 #include "monitor/GraphSetDlg.h"
+#include "monitor/FreqEdit.h"
+#include "monitor/KeyPadDlg.h"
+#include "monitor/LiveDriveInfo.h"
 #include "monitor/MonitorControlDlg.h"
 #include "monitor/MonitorStatusDlg.h"
 #include "monitor/SetTimeDlg.h"
@@ -44,6 +47,9 @@ namespace {
 // What one road's steps see and touch.
 struct Scene {
     CSimulatedDrive* drive = nullptr;
+    CDriveSession* state = nullptr;
+    CD390DocData* project = nullptr;
+    wxWeakRef<wxWindow> keypad;
     wxFrame* mainWindow = nullptr;
     wxWeakRef<wxWindow> status, control, graph, oldGraph;
     wxEvtHandler posts;
@@ -416,6 +422,32 @@ std::vector<Road> Roads(const std::string& workbook)
         roads.push_back({ "a box of the recorder", &OpenControl,
             Then(Then({ RunAndGraph() }, box), TypeIntoTheControlWindow(stillUp(box))), true });
     }
+    // The keypad clicked while Parameter Set is up takes the keys too.
+    roads.push_back({ "the keypad clicked under Parameter Set", &OpenControl,
+        { RunAndGraph(), RecorderCommand("Parameter Set is up", CGraphDlg::ID_SET, &Up<CGraphSetDlg>),
+            { "the keypad opens at the bottom left",
+                [](Scene& s) {
+                    s.keypad = new CKeyPadDlg(s.mainWindow, *s.state, LiveDriveInfoOf(*s.state, s.project));
+                    const wxRect screen = wxDisplay(0u).GetClientArea();
+                    s.keypad->Move(screen.x, screen.GetBottom() - s.keypad->GetSize().y);
+                    s.keypad->Show();
+                    MoveApart(s);
+                    s.since = s.now;
+                },
+                [](Scene& s) { return s.keypad->IsShownOnScreen() && s.now - s.since > 400; } },
+            { "a click into FREQ.SET gives it the keys",
+                [](Scene& s) {
+                    static_cast<CKeyPadDlg*>(s.keypad.get())->GetFreqEdit()->ChangeValue("");
+                    ClickPointerOnLater(static_cast<CKeyPadDlg*>(s.keypad.get())->GetFreqEdit());
+                },
+                [](Scene& s) { return wxWindow::FindFocus() == static_cast<CKeyPadDlg*>(s.keypad.get())->GetFreqEdit(); } },
+            { "30 typed lands in FREQ.SET; Parameter Set stays up",
+                [](Scene&) { TypeKeysLater({ XK_3, XK_0 }); },
+                [](Scene& s) {
+                    return static_cast<CKeyPadDlg*>(s.keypad.get())->GetFreqEdit()->GetValue() == "30"
+                        && DialogUp<CGraphSetDlg>();
+                } } },
+        true });
     // The recorder's Parameter Set refuses a maximum not above its minimum:
     // once its box is answered, the keys are in that maximum.
     roads.push_back({ "Parameter Set's range box leaves the focus in the maximum", &OpenControl,
@@ -463,6 +495,36 @@ std::vector<Road> Roads(const std::string& workbook)
             ClickStop("the new control window's STOP reaches the drive", [](Scene& s) {
                 return BoxUp("The station num 2 communcation error!") && !s.mainBoxReturned;
             })) });
+    // A failure is told once: Show Control clicked while the control
+    // window's TimeOut! is up raises it and starts no poll; it polls again
+    // once the box is answered.
+    roads.push_back({ "Show Control under the control window's TimeOut!", &OpenStatus,
+        { { "Show Control opens the control window",
+              [](Scene& s) {
+                  Click(s.status, CMonitorStatusDlg::IDC_SHOW_CONTROL);
+                  s.control = static_cast<CMonitorStatusDlg*>(s.status.get())->GetControlWindow();
+              },
+              [](Scene& s) { return s.control && s.control->IsShown() && Control(s)->ShowsLiveValues(); } },
+            { "the control window says TimeOut!", [](Scene& s) { s.drive->SetSilent(1, true); },
+                [](Scene& s) { return BoxUp(TimeOut(), s.control); } },
+            { "Show Control clicked five times",
+                [](Scene& s) {
+                    for (int k = 0; k < 5; ++k)
+                        Click(s.status, CMonitorStatusDlg::IDC_SHOW_CONTROL);
+                    s.since = s.now;
+                },
+                [](Scene& s) {
+                    return s.now - s.since > 300 && !Control(s)->IsPolling() && !Control(s)->IsExchanging();
+                } },
+            { "one box up, none waiting",
+                [](Scene& s) { s.drive->SetSilent(1, false); },
+                [](Scene&) { return BoxesUp(TimeOut()).size() == 1 && WindowModalsUp().size() == 1; } },
+            { "its answer starts the poll again",
+                [](Scene&) {
+                    for (GtkWindow* box : BoxesUp(TimeOut()))
+                        Answer(box);
+                },
+                [](Scene& s) { return WindowModalsUp().empty() && Control(s)->IsPolling() && Control(s)->ShowsLiveValues(); } } } });
     // A control window closed under its own range box and shown again.
     roads.push_back({ "a control window closed under its range box and shown again", &OpenStatus,
         Then({ MainWindowsBox(),
@@ -617,6 +679,8 @@ protected:
         m_drive->SetRegister(1, 0x2501, 0);
         Scene scene;
         scene.drive = m_drive.get();
+        scene.state = &m_state;
+        scene.project = &m_project;
         const wxRect screen = wxDisplay(0u).GetClientArea();
         scene.mainWindow = new wxFrame(nullptr, wxID_ANY, "main window", screen.GetPosition(), wxSize(300, 200));
         scene.mainWindow->Show();
@@ -628,6 +692,8 @@ protected:
         std::string failed;
         auto finish = [&] {
             finished = true;
+            if (scene.keypad)
+                scene.keypad->Close();
             EndEveryDialog();
             for (GtkWindow* box : ShownMessageBoxes())
                 Answer(box, GTK_RESPONSE_DELETE_EVENT);
