@@ -54,6 +54,7 @@ struct Scene {
     wxWeakRef<wxWindow> status, control, graph, oldGraph;
     wxEvtHandler posts;
     bool mainBoxReturned = false;
+    bool polledAgain = false;
     std::size_t mark = 0;
     long now = 0, since = 0;
 };
@@ -509,12 +510,15 @@ std::vector<Road> Roads(const std::string& workbook)
                 [](Scene& s) { return BoxUp(TimeOut(), s.control); } },
             { "Show Control clicked five times",
                 [](Scene& s) {
-                    for (int k = 0; k < 5; ++k)
+                    for (int k = 0; k < 5; ++k) {
                         Click(s.status, CMonitorStatusDlg::IDC_SHOW_CONTROL);
+                        s.polledAgain = s.polledAgain || Control(s)->IsPolling();
+                    }
                     s.since = s.now;
                 },
                 [](Scene& s) {
-                    return s.now - s.since > 300 && !Control(s)->IsPolling() && !Control(s)->IsExchanging();
+                    s.polledAgain = s.polledAgain || Control(s)->IsPolling() || Control(s)->IsExchanging();
+                    return s.now - s.since > 300 && !s.polledAgain;
                 } },
             { "one box up, none waiting",
                 [](Scene& s) { s.drive->SetSilent(1, false); },
