@@ -10,7 +10,7 @@
 //
 // The window a box or dialog stands over is held while it is up (the
 // toolkit's grab keeps to that window's window group); other windows take
-// clicks. The close box of a window built to close under its boxes still
+// clicks and, once clicked, the keys (WindowModalHold.h). The close box of a window built to close under its boxes still
 // works. When the window closes, hides or goes, its boxes and dialogs go
 // with it and their answers are never taken.
 

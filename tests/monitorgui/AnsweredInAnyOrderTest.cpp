@@ -435,7 +435,11 @@ std::vector<Road> Roads(const std::string& workbook)
                     MoveApart(s);
                     s.since = s.now;
                 },
-                [](Scene& s) { return s.keypad->IsShownOnScreen() && s.now - s.since > 400; } },
+                // Its first poll read the limits FREQ.SET keeps to.
+                [](Scene& s) {
+                    return s.keypad->IsShownOnScreen() && s.now - s.since > 400
+                        && static_cast<CKeyPadDlg*>(s.keypad.get())->ShowsLiveValues();
+                } },
             { "a click into FREQ.SET gives it the keys",
                 [](Scene& s) {
                     static_cast<CKeyPadDlg*>(s.keypad.get())->GetFreqEdit()->ChangeValue("");

@@ -1,6 +1,6 @@
 // What a file chooser shown and cancelled costs the memory for good: the
-// recorder's Export chooser road (ChooseFileThen over a live window, Cancel)
-// and the toolkit's bare chooser (created, shown, cancelled, destroyed),
+// recorder's Export road (its format dialog, OK, then ChooseFileThen over a
+// live window, Cancel) and the toolkit's bare chooser (created, shown, cancelled, destroyed),
 // each repeated, the resident size printed every 50 times. A road that
 // keeps growing where the bare chooser levels off leaks. Run by hand under a
 // window manager:
@@ -12,6 +12,7 @@
 #include "platform/windows/LiveWindow.h"
 #include "platform/windows/WindowModal.h"
 #include "platform/windows/WorkTrackingApp.h"
+#include "view/ExportFormatDlg.h"
 
 #include <gtk/gtk.h>
 #include <wx/app.h>
@@ -64,8 +65,15 @@ GtkWidget* ChooserUp()
 
 void ThroughTheProgram(wxFrame* window)
 {
-    ChooseFileThen(window, FileChoice{ true, "Comma-separated (*.csv)|*.csv", "Export", {} }, {},
-                   [](const std::string&) {});
+    auto* format = new TWindowModal<CExportFormatDlg>(window);
+    format->TransferDataToWindow();
+    format->ShowThen([window](int answer) {
+        if (answer == wxID_OK)
+            ChooseFileThen(window, FileChoice{ true, "Comma-separated (*.csv)|*.csv", "Export", {} }, {},
+                           [](const std::string&) {});
+    });
+    PumpUntil([format] { return format->IsShownOnScreen(); }, 5000);
+    format->EndModal(wxID_OK);
     PumpUntil([] { return ChooserUp() != nullptr; }, 5000);
     if (GtkWidget* chooser = ChooserUp())
         gtk_dialog_response(GTK_DIALOG(chooser), GTK_RESPONSE_CANCEL);
