@@ -74,6 +74,8 @@ struct Road {
     // Where the keyboard goes is the window manager's matter: run on a
     // desktop only.
     bool desktopOnly = false;
+    // Three windows stand apart on the screen: a large screen only.
+    bool largeScreenOnly = false;
 };
 
 // The toolkit's message boxes up now with text (any text when empty), over
@@ -440,6 +442,13 @@ std::vector<Road> Roads(const std::string& workbook)
                     return s.keypad->IsShownOnScreen() && s.now - s.since > 400
                         && static_cast<CKeyPadDlg*>(s.keypad.get())->ShowsLiveValues();
                 } },
+            // On a small screen the recorder reaches over it.
+            { "the keypad stands on top",
+                [](Scene& s) {
+                    s.keypad->Raise();
+                    s.since = s.now;
+                },
+                [](Scene& s) { return s.now - s.since > 400; } },
             { "a click into FREQ.SET gives it the keys",
                 [](Scene& s) {
                     static_cast<CKeyPadDlg*>(s.keypad.get())->GetFreqEdit()->ChangeValue("");
@@ -452,7 +461,7 @@ std::vector<Road> Roads(const std::string& workbook)
                     return static_cast<CKeyPadDlg*>(s.keypad.get())->GetFreqEdit()->GetValue() == "30"
                         && DialogUp<CGraphSetDlg>();
                 } } },
-        true });
+        true, true });
     // The recorder's Parameter Set refuses a maximum not above its minimum:
     // once its box is answered, the keys are in that maximum.
     roads.push_back({ "Parameter Set's range box leaves the focus in the maximum", &OpenControl,
@@ -675,8 +684,9 @@ protected:
             GTEST_SKIP() << "the display has no XTest";
         InstallWxMessageHandler();
         SetModalAnswer([](wxDialog*) { return static_cast<int>(wxID_NONE); }); // every dialog shown for real
+        const bool largeScreen = wxDisplay(0u).GetClientArea().width >= 1280;
         for (const Road& road : Roads(RecorderWorkbookWithABadLine()))
-            if (onDesktop || !road.desktopOnly)
+            if ((onDesktop || !road.desktopOnly) && (largeScreen || !road.largeScreenOnly))
                 RunRoad(road);
     }
 
