@@ -2,7 +2,7 @@
 
 #include <wx/toplevel.h>
 
-CFreqEdit::CFreqEdit(wxWindow* parent, int id, std::function<void(bool)> commit)
+CFreqEdit::CFreqEdit(wxWindow* parent, int id, std::function<void()> commit)
     : wxTextCtrl(parent, id, "0.00", wxDefaultPosition, wxDefaultSize, wxTE_PROCESS_ENTER)
     , m_commit(std::move(commit))
 {
@@ -37,23 +37,19 @@ void CFreqEdit::OnActivate(wxActivateEvent& event)
 
 void CFreqEdit::OnEnter(wxCommandEvent&)
 {
-    m_commit(true);
+    m_commit();
 }
 
 void CFreqEdit::OnKillFocus(wxFocusEvent& event)
 {
     event.Skip();
-    if (m_bSuppress) {
-        m_bSuppress = 0;
-        return;
-    }
     wxWindow* next = event.GetWindow();
     if (!next) {
         m_bLeaving = true;
         return;
     }
     if (next != this && wxGetTopLevelParent(next) == wxGetTopLevelParent(this))
-        m_commit(false);
+        m_commit();
 }
 
 void CFreqEdit::OnChildFocus(wxChildFocusEvent& event)
@@ -62,5 +58,5 @@ void CFreqEdit::OnChildFocus(wxChildFocusEvent& event)
     if (!m_bLeaving || event.GetWindow() == this)
         return;
     m_bLeaving = false;
-    m_commit(false);
+    m_commit();
 }

@@ -8,13 +8,13 @@
 
 class CFreqEdit : public wxTextCtrl {
 public:
-    // commit(byEnter) writes the entry; it is called with the sent and
-    // suppress flags below at hand.
-    CFreqEdit(wxWindow* parent, int id, std::function<void(bool byEnter)> commit);
+    // commit() writes the entry; it is called with the sent flag below at
+    // hand. A box it shows is a window of its own: the focus it
+    // takes leaves the keypad and commits nothing.
+    CFreqEdit(wxWindow* parent, int id, std::function<void()> commit);
     ~CFreqEdit() override;
 
     int m_bSent = 0; // the entry was written; the next poll places the knob from the drive
-    int m_bSuppress = 0; // a message of Enter is up: the focus loss it causes commits nothing
 
 private:
     void OnEnter(wxCommandEvent& event);
@@ -26,6 +26,6 @@ private:
     // The focus left without saying where to (a click on another control):
     // where it lands decides.
     bool m_bLeaving = false;
-    std::function<void(bool)> m_commit;
+    std::function<void()> m_commit;
     wxWindow* m_pTop = nullptr; // the keypad, whose focus changes this entry follows
 };

@@ -24,7 +24,6 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/utils.h>
-#include <wx/weakref.h>
 
 #include <algorithm>
 #include <memory>
@@ -150,7 +149,7 @@ CKeyPadDlg::CKeyPadDlg(wxWindow* parent, CDriveSession& state, LiveDriveInfo dri
     auto* displayLabel = new wxStaticText(this, wxID_ANY, "Display");
     NameByLabel(m_pQuantities[0], displayLabel->GetLabel());
     auto* freqLabel = new wxStaticText(this, wxID_ANY, "FREQ.SET");
-    m_pFreqEdit = new CFreqEdit(this, IDC_FREQ_SET, [this](bool byEnter) { CommitFrequency(byEnter); });
+    m_pFreqEdit = new CFreqEdit(this, IDC_FREQ_SET, [this] { CommitFrequency(); });
     NameByLabel(m_pFreqEdit, freqLabel->GetLabel());
     m_pLinkGone = CreateLinkGoneLine(this);
 
@@ -738,13 +737,11 @@ void CKeyPadDlg::OnFreqText()
     }
 }
 
-void CKeyPadDlg::CommitFrequency(bool byEnter)
+void CKeyPadDlg::CommitFrequency()
 {
     if (!m_exchange.IsConnected())
         return LinkGone();
     if (!m_bFreqByComm) {
-        if (byEnter)
-            m_pFreqEdit->m_bSuppress = 1;
         AfxMessageBox(IDS_FREQ_SOURCE);
         return;
     }
@@ -759,17 +756,12 @@ void CKeyPadDlg::CommitFrequency(bool byEnter)
     const auto hundredths = static_cast<std::uint16_t>(FrequencyHundredths(value) & 0xFFFF);
     m_worker.Queue([write, station, hundredths](
                        CLiveLink& link) { *write = link.Write(station, kRegFrequencyCommand, hundredths); },
-        [this, write, byEnter] {
+        [this, write] {
             if (write->Ok())
                 return;
             if (write->failure == LiveFailure::NotConnected || !m_exchange.IsConnected())
                 return LinkGone();
-            if (byEnter)
-                m_pFreqEdit->m_bSuppress = 1;
-            const wxWeakRef<CKeyPadDlg> alive(this);
             AfxMessageBox(IDS_SET_FREQ);
-            if (alive)
-                m_pFreqEdit->m_bSuppress = 0;
         });
 }
 

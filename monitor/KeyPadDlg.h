@@ -84,7 +84,7 @@ private:
     void OnDisplayChoice();
     void OnStationChoice();
     void OnFreqText();
-    void CommitFrequency(bool byEnter);
+    void CommitFrequency();
     void OnPaintFace();
     void OnKnobKey(wxKeyEvent& event);
     void PlaceKnob();

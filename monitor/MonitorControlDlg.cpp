@@ -165,13 +165,38 @@ void CMonitorControlDlg::SetStationIndex(int index)
 
 bool CMonitorControlDlg::Show(bool show)
 {
-    if (show && m_exchange.IsConnected() && !m_pLinkGone->IsShown())
-        m_timer.Start(100);
-    else if (!show) {
+    if (show && m_bPollFailureUp) {
+        m_bPollOnAnswer = true;
+    } else if (show) {
+        StartPolling();
+    } else {
+        // The box goes with the window.
+        m_bPollFailureUp = m_bPollOnAnswer = false;
         m_timer.Stop();
         m_worker.Stop();
     }
     return wxDialog::Show(show);
+}
+
+void CMonitorControlDlg::StartPolling()
+{
+    if (m_exchange.IsConnected() && !m_pLinkGone->IsShown())
+        m_timer.Start(100);
+}
+
+void CMonitorControlDlg::TellPollFailed(unsigned messageId)
+{
+    m_bPollFailureUp = true;
+    m_bPollOnAnswer = false;
+    const wxWeakRef<CMonitorControlDlg> self(this);
+    AfxMessageBoxThen(LoadResString(messageId), MB_OK, [self](int) {
+        if (!self || !self->m_bPollFailureUp)
+            return;
+        const bool poll = self->m_bPollOnAnswer;
+        self->m_bPollFailureUp = self->m_bPollOnAnswer = false;
+        if (poll && self->IsShown())
+            self->StartPolling();
+    });
 }
 
 void CMonitorControlDlg::LinkGone()
@@ -221,7 +246,7 @@ void CMonitorControlDlg::ApplyPoll(const LiveReply& reply, std::uint16_t word)
         if (reply.messageId != 0) {
             m_timer.Stop();
             ShowStale();
-            ShowLiveMessage(reply);
+            TellPollFailed(reply.messageId);
         }
         return;
     }

@@ -55,6 +55,10 @@ private:
     void ApplyPoll(const LiveReply& reply, std::uint16_t word);
     // Polling stopped for a failure: the jog buttons no longer offer what was read.
     void ShowStale();
+    // Says why polling stopped, once: shown again while the box is up, the
+    // window polls again only once the box is answered.
+    void TellPollFailed(unsigned messageId);
+    void StartPolling();
     // After a button's exchange: its message, or the line when the link went.
     void ApplyButton(const LiveReply& reply);
     void OnCharHook(wxKeyEvent& event);
@@ -73,6 +77,10 @@ private:
     CLiveWorker m_worker;
     wxTimer m_timer;
     bool m_bLive = false;
+    // The box of the failure that stopped polling is up; the window was
+    // shown again meanwhile and polls once it is answered.
+    bool m_bPollFailureUp = false;
+    bool m_bPollOnAnswer = false;
 
     // Owned; weak, so that a sibling that destroyed itself is seen as gone.
     wxWeakRef<wxWindow> m_pGraphDlg;

@@ -4,10 +4,14 @@
 
 #include <cstdio>
 #include <mutex>
+#include <utility>
 
 namespace {
 
 std::mutex g_handlerMutex;
+// The answer of the AfxMessageBoxThen running on this thread, until its
+// handler takes it.
+thread_local MessageAnswer g_laterAnswer;
 MessageHandler g_handler;
 BellHandler g_bell;
 
@@ -22,9 +26,7 @@ int FirstButtonAnswer(unsigned type)
     }
 }
 
-} // namespace
-
-int AfxMessageBox(const std::string& text, unsigned type)
+int Ask(const std::string& text, unsigned type)
 {
     MessageHandler handler;
     {
@@ -32,6 +34,31 @@ int AfxMessageBox(const std::string& text, unsigned type)
         handler = g_handler;
     }
     return ShowMessageWith(handler, text, type);
+}
+
+} // namespace
+
+int AfxMessageBox(const std::string& text, unsigned type)
+{
+    // An answer waiting to be taken belongs to another box.
+    MessageAnswer outer = std::exchange(g_laterAnswer, {});
+    const int answer = Ask(text, type);
+    g_laterAnswer = std::move(outer);
+    return answer;
+}
+
+void AfxMessageBoxThen(const std::string& text, unsigned type, MessageAnswer answered)
+{
+    MessageAnswer outer = std::exchange(g_laterAnswer, std::move(answered));
+    const int answer = Ask(text, type);
+    MessageAnswer untaken = std::exchange(g_laterAnswer, std::move(outer));
+    if (untaken)
+        untaken(answer);
+}
+
+MessageAnswer TakeLaterAnswer()
+{
+    return std::exchange(g_laterAnswer, {});
 }
 
 int EscapeAnswer(unsigned type)

@@ -34,6 +34,20 @@ int AfxMessageBox(const std::string& text, unsigned type = MB_OK);
 // Same, with the text taken from the string table.
 int AfxMessageBox(unsigned stringId, unsigned type = MB_OK);
 
+// The same for a caller that goes on once the box is answered:
+// answered(answer) runs then. A box that does not wait (a live window's)
+// answers later, and never when its window closes first or when the same
+// box of that window is up already; any other box answers before this
+// returns.
+using MessageAnswer = std::function<void(int answer)>;
+void AfxMessageBoxThen(const std::string& text, unsigned type, MessageAnswer answered);
+
+// For a handler that shows its box without waiting: takes the answer of the
+// AfxMessageBoxThen that asked (empty for AfxMessageBox), which the handler
+// then runs, or drops, itself. A handler that takes none has it run with
+// what it returns.
+MessageAnswer TakeLaterAnswer();
+
 // What a box answers when it is not shown or ends unanswered: what Esc
 // would have chosen.
 int EscapeAnswer(unsigned type);

@@ -37,12 +37,6 @@ public:
     CRunningModals(const CRunningModals&) = delete;
     CRunningModals& operator=(const CRunningModals&) = delete;
 
-    void PutFirst()
-    {
-        Unregister();
-        Register();
-    }
-
     std::vector<wxDialog*> Dialogs()
     {
         ForgetGone();
@@ -94,11 +88,6 @@ private:
 CRunningModals g_running;
 
 } // namespace
-
-void PutModalHookFirst()
-{
-    g_running.PutFirst();
-}
 
 std::vector<wxDialog*> RunningModalDialogs()
 {

@@ -16,10 +16,6 @@ std::vector<wxDialog*> RunningModalDialogs();
 
 bool AnyModalDialogRunning();
 
-// Keeps the list's hook before every other hook registered since, which
-// would otherwise answer a dialog before it is listed.
-void PutModalHookFirst();
-
 // While one lives, a dialog entering is shown modal to its window alone,
 // without a loop of its own (WindowModal.h): it is listed, but nothing that
 // runs while it is up is the work of the loop it would have run.

@@ -4,9 +4,9 @@
 #include "platform/windows/ModalChildren.h"
 #include "platform/windows/RunningModals.h"
 #include "platform/windows/WindowModal.h"
+#include "platform/windows/WindowWithin.h"
 #include "platform/windows/WindowWork.h"
 
-#include <gtk/gtk.h>
 #include <wx/app.h>
 #include <wx/dialog.h>
 #include <wx/thread.h>
@@ -37,14 +37,6 @@ std::vector<PendingDelete> g_pending;
 std::vector<const wxWindow*> g_held;
 bool g_checkPosted = false;
 
-bool IsWithin(const wxWindow* window, const wxWindow* top)
-{
-    for (const wxWindow* up = window; up; up = up->GetParent())
-        if (up == top)
-            return true;
-    return false;
-}
-
 // window and every window it opened, at any depth: the top-level windows
 // whose owner chain leads to it, and the modal dialogs running over them
 // (a file chooser is not among the top-level windows).
@@ -65,25 +57,6 @@ bool InFamily(const std::vector<const wxWindow*>& family, const wxWindow* window
     return std::find(family.begin(), family.end(), window) != family.end();
 }
 
-// A question the toolkit asks with a loop of its own over a dialog of ours
-// (whether to replace a file the chooser names) ends first, as Esc would.
-void EndToolkitDialogsOver(wxWindow* dialog)
-{
-    GtkWidget* widget = dialog->GetHandle();
-    if (!widget || !GTK_IS_WINDOW(widget))
-        return;
-    GList* tops = gtk_window_list_toplevels();
-    for (GList* node = tops; node; node = node->next) {
-        auto* top = GTK_WINDOW(node->data);
-        if (gtk_window_get_transient_for(top) == GTK_WINDOW(widget) && GTK_IS_DIALOG(top)
-            && gtk_widget_get_visible(GTK_WIDGET(top))) {
-            gtk_dialog_response(GTK_DIALOG(top), GTK_RESPONSE_DELETE_EVENT);
-            gtk_widget_hide(GTK_WIDGET(top));
-        }
-    }
-    g_list_free(tops);
-}
-
 // Ends, the latest first, as Esc would: the dialogs and choosers running over
 // the family, and the menus its windows run. Boxes end as their owner hides.
 void EndLoopsOf(const std::vector<const wxWindow*>& family)
@@ -93,7 +66,6 @@ void EndLoopsOf(const std::vector<const wxWindow*>& family)
         wxDialog* dialog = *it;
         if (!InFamily(family, dialog) && !(dialog->GetParent() && InFamily(family, dialog->GetParent())))
             continue;
-        EndToolkitDialogsOver(dialog);
         if (dialog->IsModal())
             dialog->EndModal(wxID_CANCEL);
     }

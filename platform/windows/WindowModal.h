@@ -10,9 +10,11 @@
 //
 // The window a box or dialog stands over is held while it is up (the
 // toolkit's grab keeps to that window's window group); other windows take
-// clicks. The close box of a window built to close under its boxes still
+// clicks and, once clicked, the keys (WindowModalHold.h). The close box of a window built to close under its boxes still
 // works. When the window closes, hides or goes, its boxes and dialogs go
 // with it and their answers are never taken.
+
+#include "platform/windows/WindowModalAnswer.h"
 
 #include <functional>
 #include <string>
@@ -22,15 +24,12 @@
 
 class wxWindow;
 
-// What runs once a box or dialog is answered: the box's IDOK, IDCANCEL,
-// IDYES, IDNO; the dialog's return code (wxID_OK, wxID_CANCEL). It runs as
-// work of the window the box stood over, whose boxes it shows.
-using WindowModalAnswer = std::function<void(int answer)>;
-
 // Shows a message box (text and MB_ flags as for AfxMessageBox) over owner's
-// top-level window. The boxes of one window come one after another: a box
-// asked for while another of the same window is up shows once that one is
-// answered. answered may be empty.
+// top-level window: the one road of a live window's boxes, whatever their
+// buttons. The boxes of one window come one after another: a box asked for
+// while another of the same window is up shows once that one is answered.
+// The same box (text and type) of a window already up or waiting is not
+// asked again, and its answered does not run. answered may be empty.
 void ShowBoxModalTo(wxWindow* owner, const std::string& text, unsigned type, WindowModalAnswer answered = {});
 
 namespace WindowModalDetail {
@@ -89,7 +88,8 @@ wxWindow* OpenTopLevelOf(wxWindow* window);
 void DropWindowModalsOver(const std::function<bool(const wxWindow*)>& belongs);
 
 // The toolkit windows of the boxes and dialogs up now, and of the boxes that
-// wait for an earlier one of their window, in the order they were asked for.
+// wait for an earlier one of their window, in the order they were asked for
+// (WindowModalList.cpp keeps them). over is the top-level window each holds.
 struct WindowModalUp {
     void* widget = nullptr;  // the GtkWindow, null for a box that waits its turn
     wxDialog* dialog = nullptr; // null for a box

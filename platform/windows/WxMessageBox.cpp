@@ -119,6 +119,8 @@ wxWeakRef<wxWindow> g_boxReturnFocus;
 
 int ShowWxMessage(const std::string& text, unsigned type)
 {
+    // Taken first: a box asked for while this one waits has its own.
+    MessageAnswer later = TakeLaterAnswer();
     long style = 0;
     switch (type & MB_TYPEMASK) {
     case MB_OKCANCEL: style = wxOK | wxCANCEL; break;
@@ -142,12 +144,15 @@ int ShowWxMessage(const std::string& text, unsigned type)
         owner = OpenTopLevelOf(owner); // null: its window closed
         if (!owner)
             return EscapeAnswer(type); // its window closed: the message went with it
-        // A live window's message holds that window alone and does not wait:
-        // the work that raised it goes on, and a box of another window can be
-        // answered first (a nested loop would keep this one up until then).
-        if ((type & MB_TYPEMASK) == MB_OK && CloseBoxWorksUnderBoxesFor(owner)) {
-            ShowBoxModalTo(owner, text, type);
-            return IDOK;
+        // A live window's box holds that window alone and never waits,
+        // whatever its buttons: the work that raised it goes on, and a box of
+        // another window can be answered first (a nested loop would keep
+        // this one up until then). Nothing chosen in it reaches the caller,
+        // who is told what Esc answers; a live window that asks a question
+        // takes its answer through ShowBoxModalTo.
+        if (CloseBoxWorksUnderBoxesFor(owner)) {
+            ShowBoxModalTo(owner, text, type, std::move(later));
+            return (type & MB_TYPEMASK) == MB_OK ? IDOK : EscapeAnswer(type);
         }
     } else {
         owner = BoxOwner();
@@ -198,6 +203,8 @@ int ShowWxMessage(const std::string& text, unsigned type)
     } else {
         ReturnFocusTo(focus);
     }
+    if (later)
+        later(answer);
     return answer;
 }
 

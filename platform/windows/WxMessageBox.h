@@ -7,11 +7,13 @@
 // outlives its owner: it ends, answered as by Esc, as soon as its owner is
 // hidden or destroyed, and it no longer refers to the owner afterwards.
 //
-// A message of a live window (one whose close box works under its boxes)
-// that only tells something (an OK box) is shown modal to that window alone
-// and does not wait (WindowModal.h): AfxMessageBox returns IDOK at once and
-// the box stays until it is answered, in whatever order boxes of other
-// windows are answered. Its window's later boxes follow it one by one.
+// A box of a live window (one whose close box works under its boxes), whatever
+// its buttons, is shown modal to that window alone and does not wait
+// (WindowModal.h): AfxMessageBox returns at once, IDOK for an OK box and
+// what Esc answers for any other, and the box stays until it is answered,
+// in whatever order boxes of other windows are answered. Its window's later
+// boxes follow it one by one. A live window's question takes its answer
+// through ShowBoxModalTo.
 
 #include "platform/windows/WindowWork.h"
 

@@ -9,6 +9,9 @@
 #include "monitor/GraphDlg.h"
 #include "monitor/GraphExchange.h"
 #include "monitor/GraphSetDlg.h"
+#include "monitor/FreqEdit.h"
+#include "monitor/KeyPadDlg.h"
+#include "monitor/LiveDriveInfo.h"
 #include "monitor/MonitorControlDlg.h"
 #include "monitor/MonitorStatusDlg.h"
 #include "monitor/SetTimeDlg.h"
@@ -27,6 +30,7 @@
 #include "tests/monitorgui/RecorderFiles.h"
 #include "view/ExportFormatDlg.h"
 
+#include <X11/keysym.h>
 #include <gtk/gtk.h>
 #include <wx/display.h>
 #include <wx/filedlg.h>
@@ -43,10 +47,14 @@ namespace {
 // What one road's steps see and touch.
 struct Scene {
     CSimulatedDrive* drive = nullptr;
+    CDriveSession* state = nullptr;
+    CD390DocData* project = nullptr;
+    wxWeakRef<wxWindow> keypad;
     wxFrame* mainWindow = nullptr;
     wxWeakRef<wxWindow> status, control, graph, oldGraph;
     wxEvtHandler posts;
     bool mainBoxReturned = false;
+    bool polledAgain = false;
     std::size_t mark = 0;
     long now = 0, since = 0;
 };
@@ -63,6 +71,11 @@ struct Road {
     // Opens the window run modal to the main window.
     std::function<wxWindow*(CDriveSession&, CD390DocData&, Scene&)> open;
     std::vector<Step> steps;
+    // Where the keyboard goes is the window manager's matter: run on a
+    // desktop only.
+    bool desktopOnly = false;
+    // Three windows stand apart on the screen: a large screen only.
+    bool largeScreenOnly = false;
 };
 
 // The toolkit's message boxes up now with text (any text when empty), over
@@ -274,6 +287,46 @@ std::vector<RecorderDialog> RecorderDialogs()
     };
 }
 
+// Keys typed as a person types them (XTest), sent without waiting: the
+// script runs inside the program's loops.
+void TypeKeysLater(const std::vector<KeySym>& keys)
+{
+    Display* display = GDK_DISPLAY_XDISPLAY(gdk_display_get_default());
+    for (KeySym key : keys) {
+        const KeyCode code = XKeysymToKeycode(display, key);
+        XTestFakeKeyEvent(display, code, True, CurrentTime);
+        XTestFakeKeyEvent(display, code, False, CurrentTime);
+    }
+    XFlush(display);
+}
+
+// A click into the control window's frequency field, 30 and Return typed:
+// the control window takes the keys and sets 30.00 Hz, while the recorder's
+// dialog or box stays up unanswered.
+std::vector<Step> TypeIntoTheControlWindow(std::function<bool(Scene&)> stillUp)
+{
+    auto field = [](Scene& s) { return static_cast<wxTextCtrl*>(s.control->FindWindow(CMonitorControlDlg::IDC_FREQUENCY)); };
+    return Then(ClickStop("the windows stand apart and STOP went out"),
+        { { "a click into the control window's frequency field gives it the keys",
+              [field](Scene& s) {
+                  field(s)->ChangeValue("");
+                  ClickPointerOnLater(field(s));
+              },
+              [field](Scene& s) { return wxWindow::FindFocus() == field(s); } },
+            { "30 typed lands in the field",
+                [](Scene&) { TypeKeysLater({ XK_3, XK_0 }); },
+                [field, stillUp](Scene& s) { return field(s)->GetValue() == "30" && stillUp(s); } },
+            { "Return sets 30.00 Hz; the recorder's dialog stays up",
+                [](Scene& s) {
+                    s.mark = s.drive->GetFrameCount();
+                    TypeKeysLater({ XK_Return });
+                },
+                [stillUp](Scene& s) { return s.drive->GetRegister(1, 0x2502) == 3000 && stillUp(s); } },
+            { "nothing answered it meanwhile",
+                [](Scene& s) { s.since = s.now; },
+                [stillUp](Scene& s) { return s.now - s.since > 300 && stillUp(s); } } });
+}
+
 wxWindow* OpenControl(CDriveSession& state, CD390DocData& project, Scene& scene)
 {
     auto* control = new CMonitorControlDlg(nullptr, state, 0, &project);
@@ -350,6 +403,98 @@ std::vector<Road> Roads(const std::string& workbook)
         road.steps = Then(road.steps, ClickStop("STOP reaches the drive afterwards"));
         roads.push_back(std::move(road));
     }
+    // Keys reach the window the person clicked, whatever the recorder shows.
+    auto stillUp = [](const std::vector<Step>& show) { return show.back().until; };
+    for (const RecorderDialog& dialog : RecorderDialogs()) {
+        Road road{ dialog.name, &OpenControl, { RunAndGraph() }, true };
+        road.steps.insert(road.steps.end(), dialog.show.begin(), dialog.show.end());
+        road.steps = Then(road.steps, TypeIntoTheControlWindow(stillUp(dialog.show)));
+        roads.push_back(std::move(road));
+    }
+    {
+        const std::vector<Step> box{ { "the recorder's Import box is up",
+            [workbook](Scene& s) {
+                SetFileChooser([workbook](const FileChoice&, std::string& path) {
+                    path = workbook;
+                    return true;
+                });
+                Command(s.graph, CGraphDlg::ID_IMPORT);
+                SetFileChooser(nullptr);
+            },
+            [](Scene& s) { return BoxUp(FormatResString(IDS_IMPORT_LINES_SKIPPED, 1), s.graph); } } };
+        roads.push_back({ "a box of the recorder", &OpenControl,
+            Then(Then({ RunAndGraph() }, box), TypeIntoTheControlWindow(stillUp(box))), true });
+    }
+    // The keypad clicked while Parameter Set is up takes the keys too.
+    roads.push_back({ "the keypad clicked under Parameter Set", &OpenControl,
+        { RunAndGraph(), RecorderCommand("Parameter Set is up", CGraphDlg::ID_SET, &Up<CGraphSetDlg>),
+            { "the keypad opens at the bottom left",
+                [](Scene& s) {
+                    s.keypad = new CKeyPadDlg(s.mainWindow, *s.state, LiveDriveInfoOf(*s.state, s.project));
+                    const wxRect screen = wxDisplay(0u).GetClientArea();
+                    s.keypad->Move(screen.x, screen.GetBottom() - s.keypad->GetSize().y);
+                    s.keypad->Show();
+                    MoveApart(s);
+                    s.since = s.now;
+                },
+                // Its first poll read the limits FREQ.SET keeps to.
+                [](Scene& s) {
+                    return s.keypad->IsShownOnScreen() && s.now - s.since > 400
+                        && static_cast<CKeyPadDlg*>(s.keypad.get())->ShowsLiveValues();
+                } },
+            // On a small screen the recorder reaches over it.
+            { "the keypad stands on top",
+                [](Scene& s) {
+                    s.keypad->Raise();
+                    s.since = s.now;
+                },
+                [](Scene& s) { return s.now - s.since > 400; } },
+            { "a click into FREQ.SET gives it the keys",
+                [](Scene& s) {
+                    static_cast<CKeyPadDlg*>(s.keypad.get())->GetFreqEdit()->ChangeValue("");
+                    ClickPointerOnLater(static_cast<CKeyPadDlg*>(s.keypad.get())->GetFreqEdit());
+                },
+                [](Scene& s) { return wxWindow::FindFocus() == static_cast<CKeyPadDlg*>(s.keypad.get())->GetFreqEdit(); } },
+            { "30 typed lands in FREQ.SET; Parameter Set stays up",
+                [](Scene&) { TypeKeysLater({ XK_3, XK_0 }); },
+                [](Scene& s) {
+                    return static_cast<CKeyPadDlg*>(s.keypad.get())->GetFreqEdit()->GetValue() == "30"
+                        && DialogUp<CGraphSetDlg>();
+                } } },
+        true, true });
+    // The recorder's Parameter Set refuses a maximum not above its minimum:
+    // once its box is answered, the keys are in that maximum.
+    roads.push_back({ "Parameter Set's range box leaves the focus in the maximum", &OpenControl,
+        { RunAndGraph(), RecorderCommand("Parameter Set is up", CGraphDlg::ID_SET, &Up<CGraphSetDlg>),
+            { "Parameter Set has the keys", [](Scene&) { DialogUp<CGraphSetDlg>()->Raise(); },
+                [](Scene&) {
+                    wxWindow* focus = wxWindow::FindFocus();
+                    return focus && wxGetTopLevelParent(focus) == DialogUp<CGraphSetDlg>();
+                } },
+            { "a maximum below its minimum refused",
+                [](Scene&) {
+                    auto* set = DialogUp<CGraphSetDlg>();
+                    set->MaxEdit(1)->ChangeValue("1.00");
+                    set->MinEdit(1)->ChangeValue("5.00");
+                    set->FindWindow(wxID_OK)->SetFocus();
+                    PressOk(set);
+                },
+                [](Scene&) { return BoxUp(LoadResString(IDS_MAX_NOT_ABOVE_MIN), DialogUp<CGraphSetDlg>()); } },
+            { "its box answered, Parameter Set has the keys again",
+                [](Scene&) {
+                    for (GtkWindow* box : BoxesUp(LoadResString(IDS_MAX_NOT_ABOVE_MIN)))
+                        Answer(box);
+                },
+                [](Scene&) {
+                    auto* set = DialogUp<CGraphSetDlg>();
+                    return set && ShownMessageBoxes().empty() && gtk_window_is_active(GTK_WINDOW(set->GetHandle()));
+                } },
+            { "a key typed lands in that maximum", [](Scene&) { TypeKeysLater({ XK_7 }); },
+                [](Scene&) {
+                    auto* set = DialogUp<CGraphSetDlg>();
+                    return set && set->MaxEdit(1)->GetValue() == "7";
+                } } },
+        true });
     // A new control window and recorder made while the main window's box is up.
     roads.push_back({ "Show Control and Graph while the main window's box is up", &OpenStatus,
         Then({ MainWindowsBox(),
@@ -364,6 +509,39 @@ std::vector<Road> Roads(const std::string& workbook)
             ClickStop("the new control window's STOP reaches the drive", [](Scene& s) {
                 return BoxUp("The station num 2 communcation error!") && !s.mainBoxReturned;
             })) });
+    // A failure is told once: Show Control clicked while the control
+    // window's TimeOut! is up raises it and starts no poll; it polls again
+    // once the box is answered.
+    roads.push_back({ "Show Control under the control window's TimeOut!", &OpenStatus,
+        { { "Show Control opens the control window",
+              [](Scene& s) {
+                  Click(s.status, CMonitorStatusDlg::IDC_SHOW_CONTROL);
+                  s.control = static_cast<CMonitorStatusDlg*>(s.status.get())->GetControlWindow();
+              },
+              [](Scene& s) { return s.control && s.control->IsShown() && Control(s)->ShowsLiveValues(); } },
+            { "the control window says TimeOut!", [](Scene& s) { s.drive->SetSilent(1, true); },
+                [](Scene& s) { return BoxUp(TimeOut(), s.control); } },
+            { "Show Control clicked five times",
+                [](Scene& s) {
+                    for (int k = 0; k < 5; ++k) {
+                        Click(s.status, CMonitorStatusDlg::IDC_SHOW_CONTROL);
+                        s.polledAgain = s.polledAgain || Control(s)->IsPolling();
+                    }
+                    s.since = s.now;
+                },
+                [](Scene& s) {
+                    s.polledAgain = s.polledAgain || Control(s)->IsPolling() || Control(s)->IsExchanging();
+                    return s.now - s.since > 300 && !s.polledAgain;
+                } },
+            { "one box up, none waiting",
+                [](Scene& s) { s.drive->SetSilent(1, false); },
+                [](Scene&) { return BoxesUp(TimeOut()).size() == 1 && WindowModalsUp().size() == 1; } },
+            { "its answer starts the poll again",
+                [](Scene&) {
+                    for (GtkWindow* box : BoxesUp(TimeOut()))
+                        Answer(box);
+                },
+                [](Scene& s) { return WindowModalsUp().empty() && Control(s)->IsPolling() && Control(s)->ShowsLiveValues(); } } } });
     // A control window closed under its own range box and shown again.
     roads.push_back({ "a control window closed under its range box and shown again", &OpenStatus,
         Then({ MainWindowsBox(),
@@ -500,14 +678,16 @@ protected:
         LiveWindowFixture::TearDown();
     }
 
-    void RunEveryRoad()
+    void RunEveryRoad(bool onDesktop)
     {
         if (!PointerInputAvailable())
             GTEST_SKIP() << "the display has no XTest";
         InstallWxMessageHandler();
         SetModalAnswer([](wxDialog*) { return static_cast<int>(wxID_NONE); }); // every dialog shown for real
+        const bool largeScreen = wxDisplay(0u).GetClientArea().width >= 1280;
         for (const Road& road : Roads(RecorderWorkbookWithABadLine()))
-            RunRoad(road);
+            if ((onDesktop || !road.desktopOnly) && (largeScreen || !road.largeScreenOnly))
+                RunRoad(road);
     }
 
     void RunRoad(const Road& road)
@@ -517,6 +697,8 @@ protected:
         m_drive->SetRegister(1, 0x2501, 0);
         Scene scene;
         scene.drive = m_drive.get();
+        scene.state = &m_state;
+        scene.project = &m_project;
         const wxRect screen = wxDisplay(0u).GetClientArea();
         scene.mainWindow = new wxFrame(nullptr, wxID_ANY, "main window", screen.GetPosition(), wxSize(300, 200));
         scene.mainWindow->Show();
@@ -528,6 +710,8 @@ protected:
         std::string failed;
         auto finish = [&] {
             finished = true;
+            if (scene.keypad)
+                scene.keypad->Close();
             EndEveryDialog();
             for (GtkWindow* box : ShownMessageBoxes())
                 Answer(box, GTK_RESPONSE_DELETE_EVENT);
@@ -590,12 +774,12 @@ protected:
 
 TEST_F(AnsweredInAnyOrder, BoxesAndDialogsOfDifferentWindowsAnsweredInAnyOrder)
 {
-    RunEveryRoad();
+    RunEveryRoad(false);
 }
 
 TEST_F(AnsweredInAnyOrder, BoxesAndDialogsOfDifferentWindowsAnsweredInAnyOrderOnDesktop)
 {
     if (!WindowManagerRunning())
         GTEST_SKIP() << "needs a window manager (run under tests/common/with-openbox.sh)";
-    RunEveryRoad();
+    RunEveryRoad(true);
 }

@@ -209,15 +209,17 @@ TEST_F(KeyPadTest, FrequencyEntryChecksSourceAndRangeAndCommitsOnFocusChange)
     edit->ProcessWindowEvent(elsewhere);
     EXPECT_TRUE(Requests().empty());
 
-    // Not from communication: 61514, nothing written; the focus loss of the message commits nothing.
+    // Not from communication: 61514, nothing written; the focus its box
+    // takes (a window of its own) commits nothing.
     m_drive->SetRegister(1, 0x0005, 1);
     pad->Poll();
     Mark();
     enter("20.00");
     EXPECT_EQ(m_messages.Texts(), std::vector<std::string> { Res(61514) });
-    EXPECT_EQ(edit->m_bSuppress, 1);
-    edit->ProcessWindowEvent(toCombo);
-    EXPECT_EQ(edit->m_bSuppress, 0);
+    edit->ProcessWindowEvent(elsewhere);
+    wxActivateEvent away(wxEVT_ACTIVATE, false, pad->GetId());
+    away.SetEventObject(pad);
+    pad->ProcessWindowEvent(away);
     EXPECT_EQ(m_messages.Texts().size(), 1u);
     EXPECT_TRUE(Requests().empty());
 }

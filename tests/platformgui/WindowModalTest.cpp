@@ -108,6 +108,33 @@ TEST_F(WindowModalTest, ALiveWindowsBoxesComeOneAfterAnotherAndDoNotWait)
     EXPECT_TRUE(PumpUntil([&] { return TextsUp().empty(); }, 2000));
 }
 
+// Whatever its buttons, a live window's box never waits: AfxMessageBox
+// answers what Esc would at once, and AfxMessageBoxThen takes the answer
+// once it is given. A box that says what a box of the same window up or
+// waiting says is not asked again: a failure is told once.
+TEST_F(WindowModalTest, ALiveWindowsBoxesNeverWaitAndTheSameBoxIsToldOnce)
+{
+    std::vector<int> answers;
+    {
+        CMessageBoxOwner boxes(m_window);
+        EXPECT_EQ(AfxMessageBox("replace?", MB_YESNO), IDNO) << "a live window's question waited";
+        AfxMessageBoxThen("failed", MB_OK, [&](int answer) { answers.push_back(answer); });
+        AfxMessageBoxThen("failed", MB_OK, [&](int answer) { answers.push_back(100 + answer); });
+        ShowBoxModalTo(m_window, "replace?", MB_YESNO, [&](int answer) { answers.push_back(200 + answer); });
+        ShowBoxModalTo(m_window, "failed", MB_ICONERROR, [&](int answer) { answers.push_back(300 + answer); });
+    }
+    EXPECT_EQ(WindowModalsUp().size(), 3u) << "the same box was queued twice";
+    EXPECT_TRUE(answers.empty()) << "an answer ran before its box was answered";
+    const std::vector<std::string> order{ "replace?", "failed", "failed" };
+    const int responses[] = { GTK_RESPONSE_YES, GTK_RESPONSE_OK, GTK_RESPONSE_OK };
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        ASSERT_TRUE(PumpUntil([&] { return TextsUp() == std::vector<std::string>{ order[k] }; }, 2000)) << k;
+        gtk_dialog_response(GTK_DIALOG(ShownMessageBoxes().front()), responses[k]);
+    }
+    EXPECT_TRUE(PumpUntil([&] { return TextsUp().empty() && WindowModalsUp().empty(); }, 2000));
+    EXPECT_EQ(answers, (std::vector<int>{ IDOK, 300 + IDOK }));
+}
+
 // The window hides (its close) or goes: the box up and those waiting leave
 // with it, and no answer runs.
 TEST_F(WindowModalTest, AHiddenOrDestroyedWindowTakesItsBoxesAndTheirAnswers)
