@@ -9,9 +9,12 @@
 #include <wx/eventfilter.h>
 #include <wx/window.h>
 
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <functional>
 #include <sys/types.h>
+#include <thread>
 
 // The window manager's process; 0 where none announced itself.
 inline pid_t WindowManagerPid()
@@ -36,12 +39,15 @@ inline pid_t WindowManagerPid()
 // middle of framing and placing it).
 enum class LateFrom { Shown, FirstNotice };
 
-// Stops the window manager as the first window that `chosen` picks is shown
-// (or at its first notice), until Resume() or the end of the hold; once only.
+// Stops the window manager for `hold` as the first window that `chosen`
+// picks is shown (or at its first notice); once only. It is let go by a
+// thread of its own: stopped while it holds the X server to itself, it
+// would leave every call of ours to the server waiting.
 class LateWindowManager : public wxEventFilter {
 public:
-    LateWindowManager(LateFrom from, std::function<bool(wxWindow*)> chosen)
+    LateWindowManager(LateFrom from, std::chrono::milliseconds hold, std::function<bool(wxWindow*)> chosen)
         : m_from(from)
+        , m_hold(hold)
         , m_chosen(std::move(chosen))
         , m_pid(WindowManagerPid())
     {
@@ -52,19 +58,14 @@ public:
         wxEvtHandler::RemoveFilter(this);
         if (m_notice)
             g_signal_handler_disconnect(m_noticed, m_notice);
-        Resume();
+        if (m_holding.joinable())
+            m_holding.join();
     }
     LateWindowManager(const LateWindowManager&) = delete;
     LateWindowManager& operator=(const LateWindowManager&) = delete;
 
-    bool Found() const { return m_pid > 0; }
-    bool Stopped() const { return m_stopped; }
-    void Resume()
-    {
-        if (m_stopped)
-            kill(m_pid, SIGCONT);
-        m_stopped = false;
-    }
+    // It was stopped, and has been let go again.
+    bool HeldAndLetGo() const { return m_letGo; }
 
     int FilterEvent(wxEvent& event) override
     {
@@ -73,18 +74,28 @@ public:
             auto* window = dynamic_cast<wxWindow*>(event.GetEventObject());
             if (window && window->IsTopLevel() && m_chosen(window)) {
                 m_used = true;
-                if (m_from == LateFrom::Shown)
+                if (m_from == LateFrom::Shown) {
                     Stop();
-                else
-                    m_notice = g_signal_connect(window->GetHandle(), "configure-event", G_CALLBACK(OnNotice), this);
-                m_noticed = window->GetHandle();
+                } else {
+                    m_noticed = window->GetHandle();
+                    m_notice = g_signal_connect(m_noticed, "configure-event", G_CALLBACK(OnNotice), this);
+                }
             }
         }
         return Event_Skip;
     }
 
 private:
-    void Stop() { m_stopped = kill(m_pid, SIGSTOP) == 0; }
+    void Stop()
+    {
+        if (kill(m_pid, SIGSTOP) != 0)
+            return;
+        m_holding = std::thread([this] {
+            std::this_thread::sleep_for(m_hold);
+            kill(m_pid, SIGCONT);
+            m_letGo = true;
+        });
+    }
     static gboolean OnNotice(GtkWidget* widget, GdkEvent*, gpointer self)
     {
         auto* late = static_cast<LateWindowManager*>(self);
@@ -95,10 +106,12 @@ private:
     }
 
     LateFrom m_from;
-    gulong m_notice = 0;
-    GtkWidget* m_noticed = nullptr;
+    std::chrono::milliseconds m_hold;
     std::function<bool(wxWindow*)> m_chosen;
     pid_t m_pid = 0;
-    bool m_stopped = false;
     bool m_used = false;
+    gulong m_notice = 0;
+    GtkWidget* m_noticed = nullptr;
+    std::thread m_holding;
+    std::atomic<bool> m_letGo{false};
 };

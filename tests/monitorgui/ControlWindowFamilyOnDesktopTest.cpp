@@ -225,17 +225,17 @@ TEST_F(ControlWindowFamilyOnDesktop, EachWindowEndsInItsRoomWhenTheWindowManager
                 Opened(control, step.button)->Close();
                 PumpUntil([&] { return !Opened(control, step.button); }, 10000);
             }
-            LateWindowManager late(step.from, [control](wxWindow* shown) { return shown->GetParent() == control; });
+            // The program places the window and hears nothing back for a
+            // second.
+            LateWindowManager late(step.from, std::chrono::seconds(1),
+                                   [control](wxWindow* shown) { return shown->GetParent() == control; });
             const int id =
                 step.button == Button::ShowStatus ? CMonitorControlDlg::IDC_SHOW_STATUS : CMonitorControlDlg::IDC_GRAPH;
             ASSERT_TRUE(ClickCentre(control->FindWindow(id), [&] {
                 wxWindow* opened = Opened(control, step.button);
                 return opened && opened->IsShown();
             }));
-            // The program places the window and hears nothing back meanwhile.
-            EXPECT_TRUE(PumpUntil([&] { return late.Stopped(); }, 10000));
-            PumpUntil(nullptr, 1000);
-            late.Resume();
+            EXPECT_TRUE(PumpUntil([&] { return late.HeldAndLetGo(); }, 30000));
             wxWindow* opened = Opened(control, step.button);
             ExpectBeside(control, SettledFrame(opened), step.name);
         }
