@@ -208,6 +208,14 @@ void PutFrame(wxWindow* window, const PlaceRect& place)
     } else if (place.left != frame.x || place.top != frame.y || elsewhere) {
         window->Move(place.left, place.top);
     }
+    // A window on its way to the screen tells the window manager where it
+    // goes only where the toolkit was asked to move it, and wx does not ask
+    // for the place it believes the window has (0,0 for a new one): the
+    // window manager would put it where it likes, centred on its parent, over
+    // the control window's STOP.
+    GtkWidget* widget = window->GetHandle();
+    if (widget && GTK_IS_WINDOW(widget) && !gtk_widget_get_mapped(widget))
+        gtk_window_move(GTK_WINDOW(widget), place.left, place.top);
 }
 
 namespace {
