@@ -265,24 +265,6 @@ gboolean OnMapNotice(GtkWidget*, GdkEvent* event, gpointer window)
     return FALSE;
 }
 
-// Whether the window manager has mapped the window (a request to map a
-// top-level window goes to it, and it maps the window once it has framed
-// and placed it), asked of the X server.
-bool MappedByWindowManager(const wxWindow* window)
-{
-    GdkWindow* shown = MappedWindowOf(window);
-    if (!shown)
-        return false;
-#ifdef GDK_WINDOWING_X11
-    if (GDK_IS_X11_WINDOW(shown)) {
-        XWindowAttributes attributes{};
-        return XGetWindowAttributes(GDK_WINDOW_XDISPLAY(shown), GDK_WINDOW_XID(shown), &attributes) &&
-               attributes.map_state == IsViewable;
-    }
-#endif
-    return true;
-}
-
 } // namespace
 
 void NoteMadeSize(wxWindow* window)
@@ -320,8 +302,9 @@ void PlaceAsFramed(wxWindow* window, std::function<void()> place)
     record.due = false;
     if (!record.bound) {
         record.bound = true;
-        // From here on the window manager's map and unmap notices say it.
-        record.settling.Mapped(MappedByWindowManager(window));
+        // A window framed already was mapped before; from here on the
+        // window manager's map and unmap notices say it.
+        record.settling.Mapped(FrameDrawn(window));
         g_signal_connect(window->GetHandle(), "map-event", G_CALLBACK(OnMapNotice), window);
         g_signal_connect(window->GetHandle(), "unmap-event", G_CALLBACK(OnMapNotice), window);
         // The window manager frames, moves and sizes the window in steps:
