@@ -1,5 +1,6 @@
 #include "platform/layout/WorkArea.h"
 
+#include "platform/layout/FrameSettling.h"
 #include "platform/layout/WindowPlacement.h"
 
 #include <gtk/gtk.h>
@@ -44,7 +45,7 @@ namespace {
 // What this unit keeps of a top-level window: what its frame adds to its
 // content as last drawn (the window manager's frame, a menu bar, a
 // toolbar), and the rule that places it while its frame is being drawn,
-// with how many more times it may run and whether a run is on its way.
+// how far its place has settled and whether a run is on its way.
 struct WindowRecord {
     wxWeakRef<wxWindow> alive;
     std::optional<wxSize> extras;
@@ -52,7 +53,7 @@ struct WindowRecord {
     std::optional<wxSize> made;
     bool shown = false;
     std::function<void()> place;
-    int left = 0;
+    FrameSettling settling;
     bool due = false;
     bool bound = false;
 };
@@ -207,6 +208,14 @@ void PutFrame(wxWindow* window, const PlaceRect& place)
     } else if (place.left != frame.x || place.top != frame.y || elsewhere) {
         window->Move(place.left, place.top);
     }
+    // A window on its way to the screen tells the window manager where it
+    // goes only where the toolkit was asked to move it, and wx does not ask
+    // for the place it believes the window has (0,0 for a new one): the
+    // window manager would put it where it likes, centred on its parent, over
+    // the control window's STOP.
+    GtkWidget* widget = window->GetHandle();
+    if (widget && GTK_IS_WINDOW(widget) && !gtk_widget_get_mapped(widget))
+        gtk_window_move(GTK_WINDOW(widget), place.left, place.top);
 }
 
 namespace {
@@ -220,13 +229,13 @@ void SettleStep(wxWindow* window)
     if (!record)
         return;
     record->due = false;
-    if (record->left <= 0 || !FrameDrawn(window))
+    if (!record->settling.Due(FrameDrawn(window)))
         return;
     // The rule may place the window again: a copy runs.
     const std::function<void()> place = record->place;
     place();
     if ((record = FoundRecordOf(window)))
-        record->left = StandsWherePut(window) ? 0 : record->left - 1;
+        record->settling.Ran(StandsWherePut(window));
 }
 
 // The window's frame may have changed: the step runs once the toolkit has
@@ -234,7 +243,7 @@ void SettleStep(wxWindow* window)
 void NoteFrameChange(wxWindow* window)
 {
     WindowRecord* record = FoundRecordOf(window);
-    if (!record || record->left <= 0 || record->due || window->IsBeingDeleted())
+    if (!record || record->settling.Settled() || record->due || window->IsBeingDeleted())
         return;
     record->due = true;
     window->CallAfter([window] { SettleStep(window); });
@@ -242,6 +251,16 @@ void NoteFrameChange(wxWindow* window)
 
 gboolean OnFrameNotice(GtkWidget*, GdkEvent*, gpointer window)
 {
+    NoteFrameChange(static_cast<wxWindow*>(window));
+    return FALSE;
+}
+
+// The window manager mapped the window once it had placed it: what it did
+// up to then has come in, and where the window stands now counts.
+gboolean OnMapNotice(GtkWidget*, GdkEvent* event, gpointer window)
+{
+    if (WindowRecord* record = FoundRecordOf(static_cast<wxWindow*>(window)))
+        record->settling.Mapped(event->type == GDK_MAP);
     NoteFrameChange(static_cast<wxWindow*>(window));
     return FALSE;
 }
@@ -279,10 +298,15 @@ void PlaceAsFramed(wxWindow* window, std::function<void()> place)
         place();
     WindowRecord& record = RecordOf(window);
     record.place = std::move(place);
-    record.left = 5;
+    record.settling.Start(5);
     record.due = false;
     if (!record.bound) {
         record.bound = true;
+        // A window framed already was mapped before; from here on the
+        // window manager's map and unmap notices say it.
+        record.settling.Mapped(FrameDrawn(window));
+        g_signal_connect(window->GetHandle(), "map-event", G_CALLBACK(OnMapNotice), window);
+        g_signal_connect(window->GetHandle(), "unmap-event", G_CALLBACK(OnMapNotice), window);
         // The window manager frames, moves and sizes the window in steps:
         // each may be the last.
         window->Bind(wxEVT_SIZE, [window](wxSizeEvent& event) {

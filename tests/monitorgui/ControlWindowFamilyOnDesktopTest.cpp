@@ -9,6 +9,7 @@
 #include "monitor/MonitorControlDlg.h"
 #include "monitor/MonitorStatusDlg.h"
 #include "platform/windows/ModalWindow.h"
+#include "tests/common/LateWindowManager.h"
 #include "tests/monitorgui/ControlWindowOnDesktop.h"
 
 #include <wx/display.h>
@@ -193,4 +194,55 @@ TEST_F(ControlWindowFamilyOnDesktop, TheControlWindowOfShowControlMakesRoomForIt
     frame->Destroy();
     PumpUntil(nullptr, 50);
     EXPECT_TRUE(walked);
+}
+
+// On a busy machine the window manager's notices of a window that the
+// control window opens may come late, after the program placed it: the
+// window manager is stopped as each of them is shown and let go a moment
+// later. Each still ends in its room, edge to edge with the control window,
+// and STOP and Set take the pointer's clicks.
+TEST_F(ControlWindowFamilyOnDesktop, EachWindowEndsInItsRoomWhenTheWindowManagerIsLate)
+{
+    if (!WindowManagerRunning())
+        GTEST_SKIP() << "needs a window manager";
+    if (WindowManagerPid() <= 0)
+        GTEST_SKIP() << "the window manager does not say which process it is";
+    RunControlWindow([&](CMonitorControlDlg* control) {
+        const struct {
+            const char* name;
+            Button button;
+            bool closeFirst;
+            LateFrom from;
+        } steps[] = {
+            {"Show Status", Button::ShowStatus, false, LateFrom::Shown},
+            {"Graph", Button::Graph, false, LateFrom::Shown},
+            {"Graph again after its close", Button::Graph, true, LateFrom::Shown},
+            {"Graph again, late in the middle", Button::Graph, true, LateFrom::FirstNotice},
+        };
+        for (const auto& step : steps) {
+            SCOPED_TRACE(step.name);
+            if (step.closeFirst) {
+                Opened(control, step.button)->Close();
+                PumpUntil([&] { return !Opened(control, step.button); }, 10000);
+            }
+            // The program places the window and hears nothing back for a
+            // second.
+            LateWindowManager late(step.from, std::chrono::seconds(1),
+                                   [control](wxWindow* shown) { return shown->GetParent() == control; });
+            const int id =
+                step.button == Button::ShowStatus ? CMonitorControlDlg::IDC_SHOW_STATUS : CMonitorControlDlg::IDC_GRAPH;
+            ASSERT_TRUE(ClickCentre(control->FindWindow(id), [&] {
+                wxWindow* opened = Opened(control, step.button);
+                return opened && opened->IsShown();
+            }));
+            EXPECT_TRUE(PumpUntil([&] { return late.HeldAndLetGo(); }, 30000));
+            wxWindow* opened = Opened(control, step.button);
+            ExpectBeside(control, SettledFrame(opened), step.name);
+        }
+        Mark();
+        EXPECT_TRUE(ClickCentre(control->FindWindow(CMonitorControlDlg::IDC_SET),
+                                [&] { return Sent(Write(1, 0x2502, 5000)); }));
+        EXPECT_TRUE(ClickCentre(control->FindWindow(CMonitorControlDlg::IDC_STOP),
+                                [&] { return Sent(Write(1, 0x2501, 0)); }));
+    });
 }

@@ -75,6 +75,9 @@ protected:
                     frame.height > gdk_window_get_height(gdk));
         };
         PumpUntil(framed, 30000);
+        // The program may still be putting it back where the window manager
+        // left it elsewhere: the frame counts once it stands where put.
+        PumpUntil([&] { return FramedWhereItWasPut(window); }, 10000);
         wxRect last = FrameOnScreen(window);
         for (int still = 0, looks = 0; still < 2 && looks < 100; ++looks) {
             PumpUntil(nullptr, 100);
