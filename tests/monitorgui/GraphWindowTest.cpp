@@ -20,6 +20,7 @@
 #include "session/LinkSetup.h"
 #include "tests/common/GuiTestSupport.h"
 #include "tests/common/MessageRecorder.h"
+#include "tests/common/PumpUntil.h"
 #include "tests/common/RecordingWindows.h"
 #include "tests/common/ScreenPixels.h"
 #include "tests/common/TestPaths.h"
@@ -494,15 +495,19 @@ TEST_F(GraphWindowTest, RecordsFromTheSimulatedDrive)
     m_project.m_strGraphSource[0] = "Set Frequency";
     m_project.m_strGraphMax[0] = "50.00";
     CGraphDlg& window = Open(true);
+    // However slowly a busy machine lets the reads come, never more of them
+    // than the 100 ms pace allows.
+    wxStopWatch clock;
     window.Start();
-    Pump(1200);
+    EXPECT_TRUE(PumpUntil([&] { return window.Recorder().Samples().size() >= 8; }, 30000));
+    const long elapsed = clock.Time();
     window.Stop();
     // A read that was under way at Stop ends, and is not taken in.
     for (int i = 0; i < 100 && window.IsExchangeRunning(); ++i)
         Pump(10);
     const auto& samples = window.Recorder().Samples();
     EXPECT_GE(samples.size(), 8u);
-    EXPECT_LE(samples.size(), 13u);
+    EXPECT_LE(samples.size(), static_cast<std::size_t>(elapsed / 100 + 2)) << "in " << elapsed << " ms";
     ASSERT_FALSE(samples.empty());
     EXPECT_EQ(samples.back().valueTexts[0], "43.21");
     EXPECT_DOUBLE_EQ(window.Recorder().m_Channels[0].recordedMax, 43.21);
