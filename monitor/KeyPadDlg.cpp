@@ -562,7 +562,11 @@ void CKeyPadDlg::PressAt(int x, int y)
     // The keys, as their buttons do.
     for (const auto& key : kKeys) {
         if (Inside(x, key.rect.GetLeft(), key.rect.GetRight()) && Inside(y, key.rect.GetTop(), key.rect.GetBottom())) {
-            wxPostEvent(this, wxCommandEvent(wxEVT_BUTTON, key.id));
+            // From the face, as a button's press is from the button: a
+            // press of a held keypad is dropped like any other of its keys.
+            wxCommandEvent press(wxEVT_BUTTON, key.id);
+            press.SetEventObject(m_pFace);
+            wxPostEvent(this, press);
             return;
         }
     }

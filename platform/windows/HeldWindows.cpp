@@ -1,7 +1,7 @@
 #include "platform/windows/HeldWindows.h"
 
-#include "platform/windows/WindowModal.h"
-
+#include <gtk/gtk.h>
+#include <wx/dataview.h>
 #include <wx/event.h>
 #include <wx/spinctrl.h>
 #include <wx/tglbtn.h>
@@ -37,7 +37,7 @@ bool IsCommandType(wxEventType type)
         wxEVT_TEXT_ENTER,
     };
     return std::find(commands.begin(), commands.end(), type) != commands.end()
-        || type == wxEVT_TOOL_DROPDOWN;
+        || type == wxEVT_TOOL_DROPDOWN || type == wxEVT_DATAVIEW_ITEM_ACTIVATED;
 }
 
 } // namespace
@@ -49,8 +49,20 @@ bool IsWindowHeld(const wxWindow* window)
         return false;
     if (!top->IsEnabled())
         return true;
-    const std::vector<WindowModalUp> up = WindowModalsUp();
-    return std::any_of(up.begin(), up.end(), [top](const WindowModalUp& modal) { return modal.over == top; });
+    GtkWidget* widget = top->GetHandle();
+    return widget && GTK_IS_WINDOW(widget) && IsHeldByGrab(GTK_WINDOW(widget));
+}
+
+bool IsHeldByGrab(GtkWindow* window)
+{
+    GtkWidget* grab = gtk_window_group_get_current_grab(gtk_window_get_group(window));
+    if (!grab)
+        return false;
+    GtkWidget* grabbing = gtk_widget_get_toplevel(grab);
+    // A menu or a drop list grabs from a popup of its own while it is open:
+    // that is the window's own work, nothing it must answer first.
+    return grabbing != GTK_WIDGET(window) && GTK_IS_WINDOW(grabbing)
+        && gtk_window_get_window_type(GTK_WINDOW(grabbing)) == GTK_WINDOW_TOPLEVEL;
 }
 
 wxWindow* CommandWindowOf(const wxEvent& event)

@@ -1,9 +1,18 @@
 #include "platform/windows/WorkTrackingApp.h"
 
+#include "platform/windows/HeldWindowContents.h"
 #include "platform/windows/HeldWindows.h"
 #include "platform/windows/WindowWork.h"
 
 #include <wx/window.h>
+
+bool CWorkTrackingApp::Initialize(int& argc, wxChar** argv)
+{
+    if (!wxApp::Initialize(argc, argv))
+        return false;
+    CHeldWindowContents::Install();
+    return true;
+}
 
 void CWorkTrackingApp::CallEventHandler(wxEvtHandler* handler, wxEventFunctor& functor, wxEvent& event) const
 {
