@@ -113,6 +113,19 @@ gboolean RemoveColumnSelection(AtkTable* o, gint c)
     return Call(&AtkTableIface::remove_column_selection, FALSE, o, c);
 }
 
+// A cell of an insensitive list or tree is told insensitive, as its list
+// is: GTK tells a cell's state by its selection and focus alone.
+GtkCellRendererState RendererState(GtkCellAccessibleParent* parent, GtkCellAccessible* cell)
+{
+    const GtkCellAccessibleParentIface* original = OriginalOf<GtkCellAccessibleParentIface>(parent);
+    GtkCellRendererState state = original && original->get_renderer_state
+        ? original->get_renderer_state(parent, cell)
+        : GtkCellRendererState(0);
+    if (Refuses(parent))
+        state = GtkCellRendererState(state | GTK_CELL_RENDERER_INSENSITIVE);
+    return state;
+}
+
 // Takes field's function into the originals and puts guard in its place.
 // A field that already holds the guard came from a guarded class above:
 // that class's function stands for it.
@@ -184,6 +197,12 @@ void GuardClass(GType type)
         Guard(*table, original, &AtkTableIface::add_column_selection, &AddColumnSelection, type);
         Guard(*table, original, &AtkTableIface::remove_column_selection, &RemoveColumnSelection, type);
         Originals<AtkTableIface>().emplace(type, original);
+    }
+    if (auto* table = TableOf<GtkCellAccessibleParentIface>(klass, GTK_TYPE_CELL_ACCESSIBLE_PARENT);
+        table && !Originals<GtkCellAccessibleParentIface>().count(type)) {
+        GtkCellAccessibleParentIface original = *table;
+        Guard(*table, original, &GtkCellAccessibleParentIface::get_renderer_state, &RendererState, type);
+        Originals<GtkCellAccessibleParentIface>().emplace(type, original);
     }
 }
 

@@ -120,15 +120,22 @@ protected:
     }
 
     // Does the reader's action on item of menu (or on a control of a
-    // window) and runs the loop until the command has come and gone through
-    // the program's handling: false when it never came.
+    // window) and lets the program handle what it started: false when the
+    // command never reached the program (a held window's control refuses the
+    // reader, or its menu hangs from one that does). The reader must have
+    // found the control and sent its action.
     bool ReaderAction(const std::string& within, const std::string& item, int id)
     {
         m_seen->Clear();
         const ReaderOutput done =
             RunReader("do_action.py", "'" + within + "' '" + item + "'", 0, wxEXEC_SYNC | wxEXEC_NODISABLE);
         EXPECT_EQ(done.exitCode, 0) << within << " > " << item << ": " << done.errors;
-        return PumpUntil([&] { return m_seen->Saw(id); }, 10000);
+        // The toolkit runs the action as it answers the reader: whatever it
+        // started has come once what was posted after it has run.
+        bool settled = false;
+        wxTheApp->CallAfter([&settled] { settled = true; });
+        PumpUntil([&settled] { return settled; }, 10000);
+        return m_seen->Saw(id);
     }
 
     std::string Dialogs() const
@@ -162,14 +169,14 @@ TEST_F(HeldWindowsReaderOnDesktop, TheMainWindowsMenuTakesNoActionWhileALiveWind
             const bool connected = Frame().Session().m_bConnected != 0;
             m_dialogs.clear();
             wxWeakRef<wxWindow> window;
-            bool arrived = false, stayed = false;
+            bool stayed = false;
             TimerScript script({
                 [&] {
                     window = live.shown();
                     return window != nullptr;
                 },
                 [&] {
-                    arrived = ReaderAction(command.menu, command.item, command.id);
+                    ReaderAction(command.menu, command.item, command.id);
                     // The live window is still up, the frame still held by it.
                     stayed = window && window->IsShown() && !Frame().IsEnabled();
                     if (window)
@@ -179,7 +186,6 @@ TEST_F(HeldWindowsReaderOnDesktop, TheMainWindowsMenuTakesNoActionWhileALiveWind
             });
             Command(live.command);
             ASSERT_TRUE(PumpUntil([&] { return script.Finished(); }, 20000)) << what;
-            EXPECT_TRUE(arrived) << what << ": the reader's action never came";
             EXPECT_TRUE(stayed) << what;
             ASSERT_NE(m_app->m_pMainFrame, nullptr) << what;
             EXPECT_TRUE(Frame().IsShown() && Frame().IsEnabled()) << what;
@@ -222,7 +228,6 @@ TEST_F(HeldWindowsReaderOnDesktop, TheRecordersToolsTakeNoActionUnderItsOwnDialo
             first = true;
             wxWeakRef<wxWindow> window;
             std::string what = std::string("a tool of the recorder under ") + dialog.name;
-            bool arrived = false;
             std::size_t up = 0;
             TimerScript script({
                 [&] {
@@ -238,7 +243,7 @@ TEST_F(HeldWindowsReaderOnDesktop, TheRecordersToolsTakeNoActionUnderItsOwnDialo
                     auto* recorder = static_cast<CGraphDlg*>(window.get());
                     const std::string name = recorder->GetToolBar()->GetToolShortHelp(tool).utf8_string();
                     what += ": " + name;
-                    arrived = ReaderAction(recorder->GetTitle().utf8_string(), name, tool);
+                    ReaderAction(recorder->GetTitle().utf8_string(), name, tool);
                     up = WindowModalsUp().size();
                     // The dialog goes with the recorder, its answer dropped.
                     recorder->Close();
@@ -247,7 +252,6 @@ TEST_F(HeldWindowsReaderOnDesktop, TheRecordersToolsTakeNoActionUnderItsOwnDialo
             });
             Command(ID_GRAPH_WATCH);
             ASSERT_TRUE(PumpUntil([&] { return script.Finished(); }, 20000)) << what;
-            EXPECT_TRUE(arrived) << what << ": the reader's action never came";
             EXPECT_EQ(up, 1u) << what << ": a second dialog came over the first";
             EXPECT_TRUE(m_dialogs.empty()) << what << ": " << Dialogs();
             EXPECT_TRUE(WindowModalsUp().empty()) << what;
@@ -273,7 +277,7 @@ TEST_F(HeldWindowsReaderOnDesktop, TheControlWindowsStopActsUnderTheRecordersDia
         GTEST_SKIP() << "the accessibility bus did not start";
     m_answer = [](wxDialog*) { return int(wxID_NONE); }; // shown for real
     wxWeakRef<wxWindow> control;
-    bool underOwnBox = true, underDialog = false, ownArrived = false, dialogArrived = false;
+    bool underOwnBox = true, underDialog = false, dialogArrived = false;
     std::size_t mark = 0;
     TimerScript script({
         [&] {
@@ -287,7 +291,7 @@ TEST_F(HeldWindowsReaderOnDesktop, TheControlWindowsStopActsUnderTheRecordersDia
         [&] { return !WindowModalsUp().empty() && WindowModalsUp().front().widget; },
         [&] {
             mark = m_drive->GetFrameCount();
-            ownArrived = ReaderAction(control->GetLabel().utf8_string(), "STOP", CMonitorControlDlg::IDC_STOP);
+            ReaderAction(control->GetLabel().utf8_string(), "STOP", CMonitorControlDlg::IDC_STOP);
             // The window's exchanges go out one after another: once two
             // more have reached the drive, a stop of the press would have too.
             const std::size_t after = m_drive->GetFrameCount();
@@ -323,7 +327,6 @@ TEST_F(HeldWindowsReaderOnDesktop, TheControlWindowsStopActsUnderTheRecordersDia
     });
     Command(ID_MONITOR_CONTROL);
     ASSERT_TRUE(PumpUntil([&] { return script.Finished(); }, 40000));
-    EXPECT_TRUE(ownArrived) << "the reader's STOP under the control window's own box never came";
     EXPECT_FALSE(underOwnBox) << "STOP acted under the control window's own box";
     EXPECT_TRUE(dialogArrived) << "the reader's STOP under Parameter Set never came";
     EXPECT_TRUE(underDialog) << "STOP sent no stop while the recorder's Parameter Set was up";

@@ -1,0 +1,433 @@
+// A window is held by whatever the person must answer first, the toolkit's
+// own boxes and dialogs among it, and nothing of a held window changes by a
+// screen reader's request while it is held: a reader is told that its
+// controls are unavailable and its actions, choices and selections on them
+// are refused. Each case goes by the road the reader takes (AT-SPI, from a
+// reader process of its own), under openbox on a private session bus:
+// - the main window under its own message box: the toolbar's Write, New and
+//   KeyPad do nothing; no frame goes to the drive;
+// - the control window under its own box: the reader's choice of station 2
+//   is refused, and STOP after the box goes to station 1, byte for byte;
+//   without the box the same choice and STOP go to station 2;
+// - the recorder's Parameter Set under a later box of the recorder: its
+//   Cancel and a choice of its curve do nothing until the box is answered,
+//   and its Cancel ends it afterwards;
+// - the main window under a live window and under Print Preview: a row of
+//   the parameter list activated by the reader opens no editor, and the
+//   project tree's edit action and a selection in it leave the group shown.
+
+#include "link/Crc16.h"
+#include "monitor/GraphDlg.h"
+#include "monitor/GraphSetDlg.h"
+#include "monitor/KeyPadDlg.h"
+#include "monitor/MonitorControlDlg.h"
+#include "platform/a11y/Accessible.h"
+#include "platform/windows/MessageBox.h"
+#include "platform/windows/WindowModal.h"
+#include "platform/windows/WxMessageBox.h"
+#include "tests/common/TimerScript.h"
+#include "tests/platformgui/atspi/AtspiReading.h"
+#include "tests/shellgui/ConnectedMainWindowFixture.h"
+
+#include <gtk/gtk.h>
+#include <wx/choice.h>
+#include <wx/msgdlg.h>
+#include <wx/toolbar.h>
+#include <wx/weakref.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+template <typename Window>
+Window* FindShownWindow()
+{
+    for (wxWindowList::compatibility_iterator node = wxTopLevelWindows.GetFirst(); node; node = node->GetNext())
+        if (auto* window = dynamic_cast<Window*>(node->GetData());
+            window && window->IsShownOnScreen() && !window->IsBeingDeleted())
+            return window;
+    return nullptr;
+}
+
+// What a reader's request did, as change_control.py tells it.
+struct ReaderRequest {
+    long exitCode = -1;
+    bool toldAvailable = false;
+    std::string errors;
+};
+
+std::string Quoted(const std::string& text)
+{
+    std::string quoted = "'";
+    for (char c : text)
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+// The writes (function 06 or 16) that reached the drive since mark.
+std::vector<Bytes> WritesSince(const CSimulatedDrive& drive, std::size_t mark)
+{
+    std::vector<Bytes> writes;
+    for (const SimFrame& frame : drive.GetFramesFrom(mark))
+        if (frame.request.size() >= 2 && (frame.request[1] == 0x06 || frame.request[1] == 0x10))
+            writes.push_back(frame.request);
+    return writes;
+}
+
+// The stop of station as it goes on the wire: the command word written 0.
+Bytes StopFrame(std::uint8_t station)
+{
+    Bytes frame = {station, 0x06, 0x25, 0x01, 0x00, 0x00};
+    const std::uint16_t crc = CalcCrc16(frame.size(), frame.data());
+    frame.push_back(static_cast<std::uint8_t>(crc & 0xFF));
+    frame.push_back(static_cast<std::uint8_t>(crc >> 8));
+    return frame;
+}
+
+class HeldWindowsChangeOnDesktop : public ConnectedMainWindowFixture {
+protected:
+    void SetUp() override
+    {
+        MainWindowFixture::SetUp();
+        if (!WindowManagerRunning())
+            GTEST_SKIP() << "needs a window manager (registered to run under openbox)";
+        SKIP_WITHOUT_SESSION_BUS();
+        StartDriveForTheProgram(DriveConfig(Stations(), 0x11004B5, 1093));
+        m_answer = [this](wxDialog* dialog) {
+            m_dialogs.push_back(dialog->GetTitle().utf8_string());
+            return int(wxID_CANCEL);
+        };
+        StartWithProject();
+        // Connected to every station of the drive, each of the same model.
+        CDriveSession& session = Frame().Session();
+        while (session.m_Stations.size() < Stations().size()) {
+            session.m_Stations.push_back(Stations()[session.m_Stations.size()]);
+            session.m_StationModels.push_back(session.m_StationModels.front());
+            session.m_StationVersions.push_back(session.m_StationVersions.front());
+        }
+        if (RunReader("read_focus.py", "", 5).NoBus())
+            GTEST_SKIP() << "the accessibility bus did not start";
+        // GTK's own road for an item of a menu that is not open, as in the
+        // other reader tests.
+        SetExpectedToolkitCritical([](const std::string& domain, const std::string& message) {
+            return (domain == "Gdk" && message.find("gdk_window_get_window_type") != std::string::npos) ||
+                   (domain == "Gtk" && message.find("gtk_accessible_get_widget") != std::string::npos);
+        });
+    }
+
+    void TearDown() override
+    {
+        SetExpectedToolkitCritical(nullptr);
+        ConnectedMainWindowFixture::TearDown();
+    }
+
+    virtual std::vector<int> Stations() const { return {1}; }
+
+    // The reader's request on the control of role and name in the window
+    // titled within; returns once the program has handled what it started.
+    ReaderRequest Reader(const std::string& within, const std::string& role, const std::string& name,
+                         const std::string& how, const std::string& argument = "")
+    {
+        const ReaderOutput done =
+            RunReader("change_control.py",
+                      Quoted(within) + " " + Quoted(role) + " " + Quoted(name) + " " + how + " " + Quoted(argument),
+                      3, wxEXEC_SYNC | wxEXEC_NODISABLE);
+        ReaderRequest request;
+        request.exitCode = done.exitCode;
+        request.errors = done.errors;
+        for (const std::vector<std::string>& line : done.lines)
+            if (line[0] == "control")
+                request.toldAvailable = line[1] == "1" && line[2] == "1";
+        Settle();
+        return request;
+    }
+
+    // Whatever the last request posted has run.
+    static void Settle()
+    {
+        bool settled = false;
+        wxTheApp->CallAfter([&settled] { settled = true; });
+        PumpUntil([&settled] { return settled; }, 10000);
+    }
+
+    std::string Dialogs() const
+    {
+        std::string all;
+        for (const std::string& title : m_dialogs)
+            all += "\"" + title + "\" ";
+        return all;
+    }
+
+    std::string ToolName(int id) { return Frame().GetToolBar()->GetToolShortHelp(id).utf8_string(); }
+
+    std::vector<std::string> m_dialogs;
+};
+
+class ToolkitHoldsOnDesktop : public HeldWindowsChangeOnDesktop {};
+
+class HeldWindowsStayOnDesktop : public HeldWindowsChangeOnDesktop {
+protected:
+    std::vector<int> Stations() const override { return m_stations; }
+    std::vector<int> m_stations = {1};
+};
+
+class HeldControlWindowStationOnDesktop : public HeldWindowsStayOnDesktop {
+protected:
+    void SetUp() override
+    {
+        m_stations = {1, 2};
+        HeldWindowsStayOnDesktop::SetUp();
+    }
+};
+
+} // namespace
+
+TEST_F(ToolkitHoldsOnDesktop, TheMainWindowsToolsDoNothingUnderItsOwnBox)
+{
+    // The program's message boxes, as the program shows them.
+    InstallWxMessageHandler();
+    wxWeakRef<wxDialog> box;
+    m_answer = [&](wxDialog* dialog) {
+        if (!box && dynamic_cast<wxMessageDialog*>(dialog)) {
+            box = dialog;
+            return int(wxID_NONE); // shown for real
+        }
+        m_dialogs.push_back(dialog->GetTitle().utf8_string());
+        return int(wxID_CANCEL);
+    };
+    const std::vector<int> tools = {ID_WRITE, ID_FILE_NEW, ID_KEYPAD};
+    std::vector<std::string> failures;
+    std::size_t mark = 0;
+    CD390DocData* const project = Doc();
+    TimerScript script({
+        [&] { return box && box->GetHandle() && gtk_widget_get_mapped(box->GetHandle()); },
+        [&] {
+            for (const int id : tools) {
+                const std::string name = ToolName(id);
+                mark = m_drive->GetFrameCount();
+                const ReaderRequest request = Reader(Frame().GetTitle().utf8_string(), "push button", name, "act");
+                if (request.exitCode != 0)
+                    failures.push_back(name + ": the reader did not find it: " + request.errors);
+                if (request.toldAvailable)
+                    failures.push_back(name + ": told available under the box");
+                if (!WritesSince(*m_drive, mark).empty())
+                    failures.push_back(name + ": a write reached the drive");
+                if (FindShownWindow<CKeyPadDlg>())
+                    failures.push_back(name + ": the keypad opened");
+                if (Doc() != project)
+                    failures.push_back(name + ": the project was replaced");
+            }
+            gtk_dialog_response(GTK_DIALOG(box->GetHandle()), GTK_RESPONSE_OK);
+            return true;
+        },
+    });
+    Command(ID_HELP_HOWTO);
+    ASSERT_TRUE(PumpUntil([&] { return script.Finished(); }, 60000)) << "step " << script.Reached();
+    ASSERT_FALSE(!box && script.Reached() == 0) << "the box never came";
+    for (const std::string& failure : failures)
+        ADD_FAILURE() << failure;
+    EXPECT_TRUE(m_dialogs.empty()) << Dialogs();
+    // Answered, the window takes the reader's press again.
+    m_dialogs.clear();
+    const ReaderRequest request = Reader(Frame().GetTitle().utf8_string(), "push button", ToolName(ID_WRITE), "act");
+    EXPECT_EQ(request.exitCode, 0) << request.errors;
+    EXPECT_TRUE(request.toldAvailable);
+    EXPECT_FALSE(m_dialogs.empty()) << "Write by the reader did nothing once the box was answered";
+}
+
+TEST_F(HeldControlWindowStationOnDesktop, TheStationStaysUnderTheControlWindowsOwnBoxAndStopGoesToIt)
+{
+    m_answer = [](wxDialog*) { return int(wxID_NONE); }; // shown for real
+    wxWeakRef<CMonitorControlDlg> control;
+    std::string title, stationName;
+    ReaderRequest underBox, stop;
+    int heldChoice = -1, freeChoice = -1;
+    std::vector<Bytes> heldStops, freeStops;
+    std::size_t mark = 0;
+    auto stopsSince = [&](std::size_t from) {
+        std::vector<Bytes> stops;
+        for (const Bytes& write : WritesSince(*m_drive, from))
+            if (write.size() >= 6 && write[2] == 0x25 && write[3] == 0x01 && (write[5] & 0x01) == 0)
+                stops.push_back(write);
+        return stops;
+    };
+    auto station = [&] { return static_cast<wxChoice*>(control->FindWindow(CMonitorControlDlg::IDC_STATION)); };
+    TimerScript script({
+        [&] {
+            control = FindShownWindow<CMonitorControlDlg>();
+            return control != nullptr;
+        },
+        [&] {
+            title = control->GetTitle().utf8_string();
+            stationName = GetAccessibleName(station()).utf8_string();
+            ShowBoxModalTo(control, "Setting value out of range!", MB_OK | MB_ICONWARNING);
+            return true;
+        },
+        [&] { return !WindowModalsUp().empty() && WindowModalsUp().front().widget; },
+        [&] {
+            underBox = Reader(title, "combo box", stationName, "choose", "1");
+            heldChoice = station()->GetSelection();
+            gtk_dialog_response(GTK_DIALOG(WindowModalsUp().front().widget), GTK_RESPONSE_OK);
+            return true;
+        },
+        [&] {
+            if (!WindowModalsUp().empty())
+                return false;
+            mark = m_drive->GetFrameCount();
+            stop = Reader(title, "push button", "STOP", "act");
+            return true;
+        },
+        [&] {
+            heldStops = stopsSince(mark);
+            if (heldStops.empty())
+                return false;
+            // Without a box the same choice acts, and STOP follows it.
+            const ReaderRequest freeRequest = Reader(title, "combo box", stationName, "choose", "1");
+            EXPECT_EQ(freeRequest.exitCode, 0) << freeRequest.errors;
+            EXPECT_TRUE(freeRequest.toldAvailable);
+            freeChoice = station()->GetSelection();
+            mark = m_drive->GetFrameCount();
+            Reader(title, "push button", "STOP", "act");
+            return true;
+        },
+        [&] {
+            freeStops = stopsSince(mark);
+            if (freeStops.empty())
+                return false;
+            control->Close();
+            return true;
+        },
+    });
+    Command(ID_MONITOR_CONTROL);
+    ASSERT_TRUE(PumpUntil([&] { return script.Finished(); }, 60000)) << "step " << script.Reached();
+    EXPECT_EQ(underBox.exitCode, 0) << underBox.errors;
+    EXPECT_FALSE(underBox.toldAvailable) << "the station list was told available under the box";
+    EXPECT_EQ(heldChoice, 0) << "the reader's choice changed the station under the box";
+    EXPECT_EQ(stop.exitCode, 0) << stop.errors;
+    ASSERT_FALSE(heldStops.empty());
+    EXPECT_EQ(heldStops.front(), StopFrame(1));
+    EXPECT_EQ(freeChoice, 1) << "the reader's choice did nothing without a box";
+    ASSERT_FALSE(freeStops.empty());
+    EXPECT_EQ(freeStops.front(), StopFrame(2));
+}
+
+TEST_F(HeldWindowsStayOnDesktop, TheRecordersParameterSetWaitsForTheRecordersLaterBox)
+{
+    m_answer = [](wxDialog*) { return int(wxID_NONE); }; // shown for real
+    wxWeakRef<CGraphDlg> recorder;
+    wxWeakRef<wxDialog> set;
+    std::string setTitle, curveName;
+    int curveBefore = -1, curveUnderBox = -2;
+    ReaderRequest cancelUnderBox, curveRequest, cancelAfter;
+    bool stayedUnderBox = false;
+    TimerScript script({
+        [&] {
+            recorder = FindShownWindow<CGraphDlg>();
+            return recorder != nullptr;
+        },
+        [&] {
+            recorder->Set();
+            return true;
+        },
+        [&] {
+            set = FindShownWindow<CGraphSetDlg>();
+            return set != nullptr && !WindowModalsUp().empty();
+        },
+        [&] {
+            setTitle = set->GetTitle().utf8_string();
+            wxChoice* curve = static_cast<CGraphSetDlg*>(set.get())->CurveList(1);
+            curveName = GetAccessibleName(curve).utf8_string();
+            curveBefore = curve->GetSelection();
+            // A later failure of the recorder's own work.
+            ShowBoxModalTo(recorder, "Communication error!", MB_OK | MB_ICONERROR);
+            return true;
+        },
+        [&] { return WindowModalsUp().size() == 2 && WindowModalsUp().back().widget; },
+        [&] {
+            cancelUnderBox = Reader(setTitle, "push button", "Cancel", "act");
+            curveRequest = Reader(setTitle, "combo box", curveName, "choose", std::to_string(curveBefore == 1 ? 2 : 1));
+            curveUnderBox = static_cast<CGraphSetDlg*>(set.get())->CurveList(1)->GetSelection();
+            stayedUnderBox = set && set->IsShown() && WindowModalsUp().size() == 2;
+            gtk_dialog_response(GTK_DIALOG(WindowModalsUp().back().widget), GTK_RESPONSE_OK);
+            return true;
+        },
+        [&] {
+            if (WindowModalsUp().size() != 1)
+                return false;
+            cancelAfter = Reader(setTitle, "push button", "Cancel", "act");
+            return true;
+        },
+        [&] {
+            if (!WindowModalsUp().empty())
+                return false;
+            recorder->Close();
+            return true;
+        },
+    });
+    Command(ID_GRAPH_WATCH);
+    ASSERT_TRUE(PumpUntil([&] { return script.Finished(); }, 60000)) << "step " << script.Reached();
+    EXPECT_EQ(cancelUnderBox.exitCode, 0) << cancelUnderBox.errors;
+    EXPECT_FALSE(cancelUnderBox.toldAvailable) << "Cancel was told available under the box";
+    EXPECT_TRUE(stayedUnderBox) << "Parameter Set ended under the recorder's box";
+    EXPECT_EQ(curveRequest.exitCode, 0) << curveRequest.errors;
+    EXPECT_EQ(curveUnderBox, curveBefore) << "the curve's choice changed under the box";
+    EXPECT_EQ(cancelAfter.exitCode, 0) << cancelAfter.errors;
+    EXPECT_TRUE(cancelAfter.toldAvailable);
+}
+
+TEST_F(HeldWindowsStayOnDesktop, TheMainWindowsListAndTreeStayUnderALiveWindowAndPrintPreview)
+{
+    CCJTreeCtrl* tree = Frame().m_wndTree;
+    std::vector<std::string> groups;
+    for (CJTreeItem* item = tree->GetRootItem(); item; item = tree->GetNextItem(item))
+        groups.push_back(item->text);
+    ASSERT_GE(groups.size(), 4u);
+    const std::string otherGroup = groups[3];
+    struct Holder {
+        const char* name;
+        int command;
+        std::function<wxWindow*()> shown;
+    };
+    const std::vector<Holder> holders = {
+        {"the keypad", ID_KEYPAD, [] { return static_cast<wxWindow*>(FindShownWindow<CKeyPadDlg>()); }},
+        {"the control window", ID_MONITOR_CONTROL,
+         [] { return static_cast<wxWindow*>(FindShownWindow<CMonitorControlDlg>()); }},
+    };
+    for (const Holder& holder : holders) {
+        const std::string what = std::string("under ") + holder.name;
+        const int groupBefore = View()->GetListGroup();
+        const std::string row = static_cast<CXListCtrl*>(List())->GetItemText(1, 1).utf8_string();
+        const std::string frameTitle = Frame().GetTitle().utf8_string();
+        wxWeakRef<wxWindow> window;
+        ReaderRequest activate, edit, select;
+        int groupAfter = -1;
+        bool editorOpened = false;
+        TimerScript script({
+            [&] {
+                window = holder.shown();
+                return window != nullptr;
+            },
+            [&] {
+                activate = Reader(frameTitle, "table cell", row, "act", "activate");
+                edit = Reader(frameTitle, "table cell", otherGroup, "act", "edit");
+                select = Reader(frameTitle, "table cell", otherGroup, "select");
+                editorOpened = FindShownWindow<CParamGroupDlg>() != nullptr;
+                groupAfter = View()->GetListGroup();
+                window->Close();
+                return true;
+            },
+        });
+        m_dialogs.clear();
+        Command(holder.command);
+        ASSERT_TRUE(PumpUntil([&] { return script.Finished(); }, 60000)) << what;
+        EXPECT_EQ(activate.exitCode, 0) << what << ": " << activate.errors;
+        EXPECT_FALSE(activate.toldAvailable) << what << ": the list's row was told available";
+        EXPECT_EQ(edit.exitCode, 0) << what << ": " << edit.errors;
+        EXPECT_EQ(select.exitCode, 0) << what << ": " << select.errors;
+        EXPECT_FALSE(editorOpened) << what << ": the row's activation opened the editor";
+        EXPECT_EQ(groupAfter, groupBefore) << what << ": the tree switched the group";
+        EXPECT_TRUE(m_dialogs.empty()) << what << ": " << Dialogs();
+    }
+}
