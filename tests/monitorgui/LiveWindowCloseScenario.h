@@ -214,11 +214,13 @@ public:
 
     // arm makes the drive late or silent; it is called once the windows
     // poll and ready() holds (a reader has found the button it is to press).
+    // pressed says that the reader's press has been given and answered
+    // (the toolkit then ran it, or refused it).
     LiveWindowCloseRun(CDriveSession& state, CD390DocData& project, const WindowSet& set, CloseRoad road,
                        CloseMoment moment, std::function<void()> arm, Press press = nullptr,
-                       std::function<bool()> ready = nullptr)
+                       std::function<bool()> ready = nullptr, std::function<bool()> pressed = nullptr)
         : m_state(state), m_project(project), m_set(set), m_road(road), m_moment(moment), m_arm(std::move(arm)),
-          m_press(std::move(press)), m_ready(std::move(ready))
+          m_press(std::move(press)), m_ready(std::move(ready)), m_pressed(std::move(pressed))
     {
     }
 
@@ -389,15 +391,16 @@ private:
     }
 
     // A reader's press comes when it does: it has come once the program's
-    // filter had it.
+    // filter had it, or once the reader has given it and the toolkit has
+    // answered (the button of a held window refuses it: it never comes).
     void WaitForThePress()
     {
         wxStopWatch wait;
-        while (m_buttonsSeen.empty() && wait.Time() < 10000) {
+        while (m_buttonsSeen.empty() && !(m_pressed && m_pressed()) && wait.Time() < 10000) {
             wxTheApp->Yield(true);
             wxMilliSleep(5);
         }
-        EXPECT_FALSE(m_buttonsSeen.empty()) << "the reader's press never came";
+        EXPECT_TRUE(!m_buttonsSeen.empty() || (m_pressed && m_pressed())) << "the reader's press never came";
     }
 
     // The case's course, every 10 ms, in whatever loop runs: the windows'
@@ -491,6 +494,7 @@ private:
     std::function<void()> m_arm;
     Press m_press;
     std::function<bool()> m_ready;
+    std::function<bool()> m_pressed;
     LiveWindows m_windows;
     wxWeakRef<wxWindow> m_top;
     wxWeakRef<wxWindow> m_target;

@@ -6,6 +6,8 @@
 // reader process of its own), under openbox on a private session bus:
 // - the main window under its own message box: the toolbar's Write, New and
 //   KeyPad do nothing; no frame goes to the drive;
+// - the editor under its own box: Small Keyboard and a tab do nothing;
+//   Connect under its own box: Connect and Close do nothing;
 // - the control window under its own box: the reader's choice of station 2
 //   is refused, and STOP after the box goes to station 1, byte for byte;
 //   without the box the same choice and STOP go to station 2;
@@ -16,6 +18,8 @@
 //   the parameter list activated by the reader opens no editor, and the
 //   project tree's edit action and a selection in it leave the group shown.
 
+#include "editor/ParamGroupDlg.h"
+#include "editor/SmallKeyboardDlg.h"
 #include "link/Crc16.h"
 #include "monitor/GraphDlg.h"
 #include "monitor/GraphSetDlg.h"
@@ -25,6 +29,7 @@
 #include "platform/windows/MessageBox.h"
 #include "platform/windows/WindowModal.h"
 #include "platform/windows/WxMessageBox.h"
+#include "shell/ConnectDlg.h"
 #include "tests/common/TimerScript.h"
 #include "tests/platformgui/atspi/AtspiReading.h"
 #include "tests/shellgui/ConnectedMainWindowFixture.h"
@@ -32,6 +37,7 @@
 #include <gtk/gtk.h>
 #include <wx/choice.h>
 #include <wx/msgdlg.h>
+#include <wx/notebook.h>
 #include <wx/toolbar.h>
 #include <wx/weakref.h>
 
@@ -428,6 +434,120 @@ TEST_F(HeldWindowsStayOnDesktop, TheMainWindowsListAndTreeStayUnderALiveWindowAn
         EXPECT_EQ(select.exitCode, 0) << what << ": " << select.errors;
         EXPECT_FALSE(editorOpened) << what << ": the row's activation opened the editor";
         EXPECT_EQ(groupAfter, groupBefore) << what << ": the tree switched the group";
+        EXPECT_TRUE(m_dialogs.empty()) << what << ": " << Dialogs();
+    }
+}
+
+namespace {
+
+// The label a reader reads of the button id of window.
+std::string ButtonName(wxWindow* window, int id)
+{
+    auto* button = window ? dynamic_cast<wxControl*>(window->FindWindow(id)) : nullptr;
+    return button ? button->GetLabelText().utf8_string() : std::string();
+}
+
+// The reads of parameter 13-00 (the model, asked first as a drive is
+// connected) that reached the drive since mark.
+std::size_t ModelReadsSince(const CSimulatedDrive& drive, std::size_t mark)
+{
+    std::size_t reads = 0;
+    for (const SimFrame& frame : drive.GetFramesFrom(mark)) {
+        const Bytes& r = frame.request;
+        if (r.size() >= 4 && r[1] == 0x03 && r[2] == 0x0D && r[3] == 0x00)
+            ++reads;
+    }
+    return reads;
+}
+
+} // namespace
+
+TEST_F(ToolkitHoldsOnDesktop, TheEditorAndConnectTakeNothingUnderTheirOwnBoxes)
+{
+    InstallWxMessageHandler();
+    struct Case {
+        const char* name;
+        int command;
+        const char* box;
+        std::function<bool(wxDialog*)> isIt;
+    };
+    const std::vector<Case> cases = {
+        {"the editor", ID_GROUP_00, "Write successful!",
+         [](wxDialog* d) { return dynamic_cast<CParamGroupDlg*>(d) != nullptr; }},
+        {"Connect", ID_CONNECT, "Link successful!",
+         [](wxDialog* d) { return dynamic_cast<CConnectDlg*>(d) != nullptr; }},
+    };
+    for (const Case& held : cases) {
+        const std::string what = std::string(held.name) + " under \"" + held.box + "\"";
+        wxWeakRef<wxDialog> dialog, box;
+        m_dialogs.clear();
+        m_answer = [&](wxDialog* shown) {
+            if (!dialog && held.isIt(shown)) {
+                dialog = shown;
+                return int(wxID_NONE); // shown for real
+            }
+            if (!box && dynamic_cast<wxMessageDialog*>(shown)) {
+                box = shown;
+                return int(wxID_NONE);
+            }
+            m_dialogs.push_back(shown->GetTitle().utf8_string());
+            return int(wxID_CANCEL);
+        };
+        std::vector<std::string> failures;
+        auto expectRefused = [&](const std::string& name, const ReaderRequest& request) {
+            if (request.exitCode != 0)
+                failures.push_back(name + ": the reader did not find it: " + request.errors);
+            if (request.toldAvailable)
+                failures.push_back(name + ": told available under the box");
+        };
+        bool stayed = false;
+        std::size_t mark = 0;
+        TimerScript script({
+            [&] { return dialog && dialog->IsShownOnScreen(); },
+            [&] {
+                // The box of the dialog's own work, shown from its loop.
+                const std::string text = held.box;
+                wxTheApp->CallAfter([text] { AfxMessageBox(text, MB_OK | MB_ICONINFORMATION); });
+                return true;
+            },
+            [&] { return box && box->GetHandle() && gtk_widget_get_mapped(box->GetHandle()); },
+            [&] {
+                const std::string title = dialog->GetTitle().utf8_string();
+                mark = m_drive->GetFrameCount();
+                if (auto* editor = dynamic_cast<CParamGroupDlg*>(dialog.get())) {
+                    const std::string keyboard = ButtonName(editor, CParamGroupDlg::IDC_KEYBOARD);
+                    expectRefused(keyboard, Reader(title, "push button", keyboard, "act"));
+                    if (editor->Keyboard() && editor->Keyboard()->IsShown())
+                        failures.push_back("Small Keyboard opened");
+                    const int page = editor->Notebook()->GetSelection();
+                    const std::string tab = editor->Notebook()->GetPageText(page == 1 ? 2 : 1).utf8_string();
+                    expectRefused(tab, Reader(title, "page tab", tab, "select"));
+                    if (editor->Notebook()->GetSelection() != page)
+                        failures.push_back("the tab " + tab + " was chosen");
+                } else {
+                    const std::string connect = ButtonName(dialog, wxID_OK);
+                    const std::string close = ButtonName(dialog, wxID_CANCEL);
+                    expectRefused(connect, Reader(title, "push button", connect, "act"));
+                    expectRefused(close, Reader(title, "push button", close, "act"));
+                    if (ModelReadsSince(*m_drive, mark) != 0)
+                        failures.push_back("Connect connected again");
+                }
+                stayed = dialog && dialog->IsShown();
+                gtk_dialog_response(GTK_DIALOG(box->GetHandle()), GTK_RESPONSE_OK);
+                return true;
+            },
+            [&] {
+                if (box)
+                    return false;
+                dialog->EndModal(wxID_CANCEL);
+                return true;
+            },
+        });
+        Command(held.command);
+        ASSERT_TRUE(PumpUntil([&] { return script.Finished(); }, 60000)) << what << ": step " << script.Reached();
+        for (const std::string& failure : failures)
+            ADD_FAILURE() << what << ": " << failure;
+        EXPECT_TRUE(stayed) << what << ": the dialog ended under its box";
         EXPECT_TRUE(m_dialogs.empty()) << what << ": " << Dialogs();
     }
 }

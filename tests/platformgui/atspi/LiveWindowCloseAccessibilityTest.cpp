@@ -36,7 +36,7 @@ protected:
                         m_drive->SetSilent(1, moment == CloseMoment::BoxUp);
                     },
                     [&reader](const char*, const char*) { reader.PressNow(); },
-                    [&reader] { return reader.Ready(); });
+                    [&reader] { return reader.Ready(); }, [&reader] { return reader.Ended(); });
                 run.Run();
                 ExpectClosedCleanly(run, what, moment);
                 reader.ExpectPressed(what);

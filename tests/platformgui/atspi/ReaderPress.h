@@ -58,6 +58,8 @@ public:
     bool Started() const { return m_started; }
     bool Ready() const { return wxFileExists(wxString::FromUTF8(m_when + ".ready")); }
     void PressNow() const { wxFile().Create(wxString::FromUTF8(m_when)); }
+    // The reader has ended: its press was given and answered.
+    bool Ended() const { return m_process->m_ended; }
 
     // The reader pressed the button and ended well (it is not left waiting).
     void ExpectPressed(const std::string& what)
