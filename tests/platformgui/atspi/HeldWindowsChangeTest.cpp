@@ -539,7 +539,7 @@ TEST_F(ToolkitHoldsOnDesktop, TheEditorAndConnectTakeNothingUnderTheirOwnBoxes)
             [&] {
                 if (box)
                     return false;
-                dialog->EndModal(wxID_CANCEL);
+                Click(dialog, wxID_CANCEL);
                 return true;
             },
         });
