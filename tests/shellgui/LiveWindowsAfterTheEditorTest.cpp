@@ -7,8 +7,9 @@
 // window come above every window of the program, and the close box of a
 // live window closes it and its boxes and dialogs whatever is up: its own
 // box, its own dialog, or a later box of another window, which stays. A box
-// of the link watchdog is the main window's and outlives any live window or
-// editor closed under it.
+// of the link watchdog is the main window's and outlives any live window
+// closed under it; the editor, which the box holds as it holds the main
+// window, closes only once the box is answered.
 
 #include "tests/common/ShownTopLevel.h"
 #include "tests/session/ConnectTestSupport.h"
@@ -756,15 +757,19 @@ struct WatchdogCase {
     bool ownBoxFirst;
     // How the user closes the window while the watchdog's box is up.
     std::function<void(wxWindow*)> close;
+    // The window is held by the box (it shares the main window's window
+    // group, as the toolkit's grab does): the close takes effect only once
+    // the box is answered.
+    bool heldByTheBox = false;
 };
 
 std::vector<WatchdogCase> WatchdogCases()
 {
     return {
         { "the editor's Cancel pressed by a reader", ID_GROUP_00, [] { return ShownTopLevel<CParamGroupDlg>(); }, false,
-            [](wxWindow* editor) { PressAsAReader(editor, wxID_CANCEL); } },
+            [](wxWindow* editor) { PressAsAReader(editor, wxID_CANCEL); }, true },
         { "the editor's OK pressed by a reader", ID_GROUP_00, [] { return ShownTopLevel<CParamGroupDlg>(); }, false,
-            [](wxWindow* editor) { PressAsAReader(editor, wxID_OK); } },
+            [](wxWindow* editor) { PressAsAReader(editor, wxID_OK); }, true },
         { "the keypad's Close pressed by a reader", ID_KEYPAD, [] { return ShownTopLevel<CKeyPadDlg>(); }, true,
             [](wxWindow* keypad) { PressAsAReader(keypad, wxID_CLOSE); } },
         { "the keypad's close box", ID_KEYPAD, [] { return ShownTopLevel<CKeyPadDlg>(); }, true,
@@ -784,7 +789,7 @@ TEST_P(WatchdogBoxOnDesktop, TheWatchdogsBoxIsTheMainWindowsAndStaysUntilAnswere
     wxWeakRef<wxWindow> window;
     Window windowXid = 0, boxXid = 0;
     std::string text;
-    bool boxStayed = false, ownedByMain = false;
+    bool boxStayed = false, ownedByMain = false, windowStayed = true;
     std::vector<std::function<bool()>> steps = {
         [&] {
             window = live.find();
@@ -823,14 +828,33 @@ TEST_P(WatchdogBoxOnDesktop, TheWatchdogsBoxIsTheMainWindowsAndStaysUntilAnswere
         live.close(window.get());
         return true;
     });
-    // The window leaves the screen; the watchdog's box stays.
-    steps.push_back([&] { return !ViewableOnX(windowXid); });
-    steps.push_back([&] {
-        boxStayed = ViewableOnX(boxXid) && BoxOf(&Frame()) != nullptr;
-        if (GtkWindow* box = BoxOf(&Frame()))
-            gtk_dialog_response(GTK_DIALOG(box), GTK_RESPONSE_OK);
-        return true;
-    });
+    if (live.heldByTheBox) {
+        // The press does nothing while the box stands; answered, the window
+        // takes it.
+        steps.push_back([&] {
+            windowStayed = window && window->IsShown();
+            boxStayed = ViewableOnX(boxXid) && BoxOf(&Frame()) != nullptr;
+            if (GtkWindow* box = BoxOf(&Frame()))
+                gtk_dialog_response(GTK_DIALOG(box), GTK_RESPONSE_OK);
+            return true;
+        });
+        steps.push_back([&] {
+            if (BoxOf(&Frame()))
+                return false;
+            live.close(window.get());
+            return true;
+        });
+        steps.push_back([&] { return !ViewableOnX(windowXid); });
+    } else {
+        // The window leaves the screen; the watchdog's box stays.
+        steps.push_back([&] { return !ViewableOnX(windowXid); });
+        steps.push_back([&] {
+            boxStayed = ViewableOnX(boxXid) && BoxOf(&Frame()) != nullptr;
+            if (GtkWindow* box = BoxOf(&Frame()))
+                gtk_dialog_response(GTK_DIALOG(box), GTK_RESPONSE_OK);
+            return true;
+        });
+    }
     TimerScript script(std::move(steps));
     TakeDownIfStuck stuck(30000, [&] { return std::vector<wxWindow*>{ window.get() }; });
     Command(live.command);
@@ -839,6 +863,7 @@ TEST_P(WatchdogBoxOnDesktop, TheWatchdogsBoxIsTheMainWindowsAndStaysUntilAnswere
     EXPECT_TRUE(ownedByMain) << "the watchdog's box is the main window's";
     EXPECT_EQ(text, "The station num 1 communcation error!");
     EXPECT_TRUE(boxStayed) << "closing the window left the watchdog's box up until it was answered";
+    EXPECT_TRUE(windowStayed) << "the window took the press under the main window's box";
     EXPECT_TRUE(!window || !window->IsShown());
     ExpectNoBoxOrDialogLeft();
 }
