@@ -7,10 +7,13 @@
 #include "monitor/MonitorControlDlg.h"
 #include "platform/a11y/Accessible.h"
 #include "platform/files/BackgroundJob.h"
+#include "platform/windows/MessageBox.h"
 #include "platform/windows/ModalWindow.h"
+#include "platform/windows/WindowModal.h"
 #include "tests/common/PumpUntil.h"
 #include "tests/monitorgui/LiveWindowFixture.h"
 
+#include <gtk/gtk.h>
 #include <wx/bmpbuttn.h>
 #include <wx/choice.h>
 #include <wx/frame.h>
@@ -18,6 +21,8 @@
 #include <wx/stopwatch.h>
 #include <wx/uiaction.h>
 #include <wx/weakref.h>
+
+#include <algorithm>
 
 // Last: Xlib's macros would break the headers after them.
 #include "tests/common/DesktopInput.h"
@@ -695,4 +700,30 @@ TEST_F(KeypadKnobOnDesktop, ClosedMidDragTheKeypadLeavesNoCaptureBehind)
     EXPECT_EQ(later.ShowModal(), wxID_OK);
     SetModalAnswer(nullptr);
     EXPECT_TRUE(shown);
+}
+
+// A key drawn on the face is the keypad's like its buttons: under the
+// keypad's own box it does nothing, answered it acts.
+TEST_F(KeyPadTest, AKeyOfTheFaceDoesNothingUnderTheKeypadsOwnBox)
+{
+    CKeyPadDlg* pad = Open();
+    pad->Show();
+    pad->Poll();
+    ShowBoxModalTo(pad, "Run command source selection error!", MB_OK | MB_ICONERROR);
+    ASSERT_TRUE(PumpUntil([] { return !WindowModalsUp().empty() && WindowModalsUp().front().widget; }, 5000));
+    const Bytes run = Write(1, 0x2501, 1);
+    Mark();
+    pad->PressAt(70, 270); // RUN
+    wxTheApp->ProcessPendingEvents();
+    pad->Settle();
+    for (const Bytes& request : Requests())
+        EXPECT_NE(request, run) << "RUN of the face acted under the keypad's box";
+    gtk_dialog_response(GTK_DIALOG(WindowModalsUp().front().widget), GTK_RESPONSE_OK);
+    ASSERT_TRUE(WindowModalsUp().empty());
+    Mark();
+    pad->PressAt(70, 270);
+    wxTheApp->ProcessPendingEvents();
+    pad->Settle();
+    const std::vector<Bytes> requests = Requests();
+    EXPECT_NE(std::find(requests.begin(), requests.end(), run), requests.end()) << "RUN did nothing after the box";
 }
