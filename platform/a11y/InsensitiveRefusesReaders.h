@@ -8,8 +8,9 @@
 // shows (an action, a selection, a value, an edit of its text) is refused
 // while the control is insensitive, and while it stands in a menu opened
 // from an insensitive control (the menus of a disabled window's menu bar).
-// What a reader only reads, and where it puts the focus or the caret, stay
-// as they are.
+// The cells of an insensitive list or tree are told insensitive, as their
+// list is. What a reader only reads, and where it puts the focus or the
+// caret, stay as they are.
 
 class CInsensitiveRefusesReaders {
 public:

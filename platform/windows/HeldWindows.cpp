@@ -36,6 +36,8 @@ bool IsCommandType(wxEventType type)
         wxEVT_SPINCTRLDOUBLE,
         wxEVT_TEXT_ENTER,
     };
+    // The activation of a list's row (a double click, Enter, a reader's
+    // action) opens what the row stands for, as a button would.
     return std::find(commands.begin(), commands.end(), type) != commands.end()
         || type == wxEVT_TOOL_DROPDOWN || type == wxEVT_DATAVIEW_ITEM_ACTIVATED;
 }
