@@ -38,6 +38,7 @@
 #include <wx/choice.h>
 #include <wx/msgdlg.h>
 #include <wx/notebook.h>
+#include <wx/print.h>
 #include <wx/toolbar.h>
 #include <wx/weakref.h>
 
@@ -400,6 +401,8 @@ TEST_F(HeldWindowsStayOnDesktop, TheMainWindowsListAndTreeStayUnderALiveWindowAn
         {"the keypad", ID_KEYPAD, [] { return static_cast<wxWindow*>(FindShownWindow<CKeyPadDlg>()); }},
         {"the control window", ID_MONITOR_CONTROL,
          [] { return static_cast<wxWindow*>(FindShownWindow<CMonitorControlDlg>()); }},
+        {"Print Preview", ID_FILE_PRINT_PREVIEW,
+         [] { return static_cast<wxWindow*>(FindShownWindow<wxPreviewFrame>()); }},
     };
     for (const Holder& holder : holders) {
         const std::string what = std::string("under ") + holder.name;
