@@ -858,6 +858,9 @@ TEST_P(WatchdogBoxOnDesktop, TheWatchdogsBoxIsTheMainWindowsAndStaysUntilAnswere
     TimerScript script(std::move(steps));
     TakeDownIfStuck stuck(30000, [&] { return std::vector<wxWindow*>{ window.get() }; });
     Command(live.command);
+    // A window closed once the box is answered ends the loop it runs in
+    // before the script has seen it leave the screen.
+    PumpUntil([&] { return script.Finished(); }, 10000);
     EXPECT_TRUE(script.Finished()) << "stopped at step " << script.Reached();
     EXPECT_FALSE(stuck.Fired());
     EXPECT_TRUE(ownedByMain) << "the watchdog's box is the main window's";
