@@ -668,6 +668,86 @@ std::vector<Road> Roads(const std::string& workbook)
     return roads;
 }
 
+bool PolledSince(Scene& scene)
+{
+    for (const SimFrame& frame : scene.drive->GetFramesFrom(scene.mark)) {
+        const Bytes& r = frame.request;
+        if (r.size() >= 4 && r[1] == 0x03 && r[2] == 0x25 && r[3] == 0x01)
+            return true;
+    }
+    return false;
+}
+
+// A failure of the control window's Set, then its poll failing with the same
+// text: one box tells both, and its answer ends both. Once the drive answers
+// again, Show Control (clicked while the box stood, or after) polls again.
+std::vector<Road> FailureToldOnceRoads()
+{
+    struct Failure {
+        // The road's name with Show Control clicked under the box, and after.
+        const char* names[2];
+        std::function<std::string()> text;
+        // The limit read of Set fails; then the poll.
+        std::function<void(CSimulatedDrive&)> failSet, failPoll;
+    };
+    const Failure failures[] = {
+        { { "Communication error! of Set and poll, Show Control under the box",
+              "Communication error! of Set and poll, Show Control after" },
+            [] { return LoadResString(IDS_COMM_ERROR); },
+            [](CSimulatedDrive& drive) { drive.ForceException(1, 0x000C, 0x52); },
+            [](CSimulatedDrive& drive) { drive.ForceException(1, 0x2501, 0x52); } },
+        { { "TimeOut! of Set and poll, Show Control under the box", "TimeOut! of Set and poll, Show Control after" },
+            &TimeOut,
+            [](CSimulatedDrive& drive) { drive.SilenceWhenTouched(1, 0x000C); }, [](CSimulatedDrive&) {} },
+    };
+    auto showControl = [](Scene& s) {
+        Click(s.status, CMonitorStatusDlg::IDC_SHOW_CONTROL);
+        s.control = static_cast<CMonitorStatusDlg*>(s.status.get())->GetControlWindow();
+    };
+    std::vector<Road> roads;
+    for (const Failure& failure : failures)
+        for (bool underTheBox : { true, false }) {
+            Road road{ failure.names[underTheBox ? 0 : 1], &OpenStatus, {} };
+            road.steps.push_back({ "Show Control opens the control window", showControl,
+                [](Scene& s) { return s.control && s.control->IsShown() && Control(s)->ShowsLiveValues(); } });
+            road.steps.push_back({ "Set's limit read fails: its box is up",
+                [failSet = failure.failSet](Scene& s) {
+                    failSet(*s.drive);
+                    static_cast<wxTextCtrl*>(s.control->FindWindow(CMonitorControlDlg::IDC_FREQUENCY))->SetValue("30");
+                    Click(s.control, CMonitorControlDlg::IDC_SET);
+                },
+                [text = failure.text](Scene& s) { return BoxUp(text(), s.control); } });
+            road.steps.push_back({ "the poll fails with the same text: still one box, none waiting",
+                [failPoll = failure.failPoll](Scene& s) { failPoll(*s.drive); },
+                [text = failure.text](Scene& s) {
+                    return !Control(s)->IsPolling() && !Control(s)->IsExchanging() && !Control(s)->ShowsLiveValues()
+                        && BoxesUp(text()).size() == 1 && WindowModalsUp().size() == 1;
+                } });
+            if (underTheBox)
+                road.steps.push_back({ "Show Control clicked while the box is up", showControl,
+                    [](Scene& s) { return !Control(s)->IsPolling(); } });
+            road.steps.push_back({ "the drive answers again and the box is answered",
+                [text = failure.text](Scene& s) {
+                    s.drive->SetSilent(1, false);
+                    s.drive->ForceException(1, 0x000C, 0);
+                    s.drive->ForceException(1, 0x2501, 0);
+                    for (GtkWindow* box : BoxesUp(text()))
+                        Answer(box);
+                },
+                [](Scene&) { return WindowModalsUp().empty() && ShownMessageBoxes().empty(); } });
+            if (!underTheBox)
+                road.steps.push_back({ "Show Control clicked", showControl, {} });
+            road.steps.push_back({ "its polls reach the drive again and the jog buttons work",
+                [](Scene& s) { s.mark = s.drive->GetFrameCount(); },
+                [](Scene& s) {
+                    return PolledSince(s) && Control(s)->IsPolling() && Control(s)->ShowsLiveValues()
+                        && s.control->FindWindow(CMonitorControlDlg::IDC_JOG_FORWARD)->IsEnabled();
+                } });
+            roads.push_back(std::move(road));
+        }
+    return roads;
+}
+
 class AnsweredInAnyOrder : public LiveWindowFixture {
 protected:
     void TearDown() override
@@ -782,4 +862,17 @@ TEST_F(AnsweredInAnyOrder, BoxesAndDialogsOfDifferentWindowsAnsweredInAnyOrderOn
     if (!WindowManagerRunning())
         GTEST_SKIP() << "needs a window manager (run under tests/common/with-openbox.sh)";
     RunEveryRoad(true);
+}
+
+// A failure told once still ends once: the control window's Set and then its
+// poll fail with the same text, the one box that tells both is answered, and
+// the control window polls again.
+TEST_F(AnsweredInAnyOrder, AFailureToldOnceForTwoCallersAnswersBoth)
+{
+    InstallWxMessageHandler();
+    for (const Road& road : FailureToldOnceRoads()) {
+        RunRoad(road);
+        m_drive->ForceException(1, 0x000C, 0);
+        m_drive->ForceException(1, 0x2501, 0);
+    }
 }
