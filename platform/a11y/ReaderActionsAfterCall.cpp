@@ -66,8 +66,27 @@ gboolean RunAt(AtkAction* object, gint index, GType from)
     return done;
 }
 
-// What GTK's own actions ask before they act: an action the object has, a
-// widget that is still there, shown and takes input.
+// The top-level window a widget shows in: for an item of a menu, the window
+// of what the menu drops from (a closed menu's own window is hidden). None
+// for a menu that drops from nothing (a popup menu).
+GtkWidget* WindowOf(GtkWidget* widget)
+{
+    while (widget) {
+        if (GTK_IS_MENU(widget)) {
+            widget = gtk_menu_get_attach_widget(GTK_MENU(widget));
+            continue;
+        }
+        GtkWidget* parent = gtk_widget_get_parent(widget);
+        if (!parent)
+            return widget;
+        widget = parent;
+    }
+    return nullptr;
+}
+
+// What GTK's own actions ask before they act, and a window that is still
+// on the screen: a live window closed by its Cancel is only hidden, and its
+// buttons' commands are not for a window nobody sees.
 bool CanDoNow(AtkAction* object, gint index, GtkWidget* widget)
 {
     if (!widget || index < 0 || index >= atk_action_get_n_actions(object))
@@ -76,7 +95,9 @@ bool CanDoNow(AtkAction* object, gint index, GtkWidget* widget)
     const bool defunct = states && atk_state_set_contains_state(states, ATK_STATE_DEFUNCT);
     if (states)
         g_object_unref(states);
-    return !defunct && gtk_widget_is_sensitive(widget) && gtk_widget_get_visible(widget);
+    GtkWidget* window = WindowOf(widget);
+    return !defunct && gtk_widget_is_sensitive(widget) && gtk_widget_get_visible(widget) &&
+           (!window || !GTK_IS_WINDOW(window) || gtk_widget_get_visible(window));
 }
 
 struct PendingAction {
@@ -89,9 +110,11 @@ gboolean RunPending(gpointer data)
 {
     auto* pending = static_cast<PendingAction*>(data);
     // Its window may have closed meanwhile: then the object has no widget,
-    // or none it had.
+    // or none it had, or its window is hidden. What else changed since (a
+    // button greyed) its own action still asks.
     GtkWidget* widget = gtk_accessible_get_widget(GTK_ACCESSIBLE(pending->object));
-    if (widget && widget == pending->widget)
+    GtkWidget* window = widget ? WindowOf(widget) : nullptr;
+    if (widget && widget == pending->widget && (!window || !GTK_IS_WINDOW(window) || gtk_widget_get_visible(window)))
         RunAt(pending->object, pending->index, G_OBJECT_TYPE(pending->object));
     g_object_unref(pending->widget);
     g_object_unref(pending->object);
