@@ -84,9 +84,9 @@ GtkWidget* WindowOf(GtkWidget* widget)
     return nullptr;
 }
 
-// What GTK's own actions ask before they act, and a window that is still
-// on the screen: a live window closed by its Cancel is only hidden, and its
-// buttons' commands are not for a window nobody sees.
+// What GTK's own actions ask before they act (most of them), and a window
+// that is still on the screen: a live window closed by its Cancel is only
+// hidden, and its buttons' commands are not for a window nobody sees.
 bool CanDoNow(AtkAction* object, gint index, GtkWidget* widget)
 {
     if (!widget || index < 0 || index >= atk_action_get_n_actions(object))
@@ -109,12 +109,12 @@ struct PendingAction {
 gboolean RunPending(gpointer data)
 {
     auto* pending = static_cast<PendingAction*>(data);
-    // Its window may have closed meanwhile: then the object has no widget,
-    // or none it had, or its window is hidden. What else changed since (a
-    // button greyed) its own action still asks.
+    // Its window may have closed meanwhile (the object has no widget, or
+    // none it had), hidden, or greyed the control: asked again as at the
+    // call, since not every action of the toolkit asks itself (a list's row
+    // is activated in a greyed list).
     GtkWidget* widget = gtk_accessible_get_widget(GTK_ACCESSIBLE(pending->object));
-    GtkWidget* window = widget ? WindowOf(widget) : nullptr;
-    if (widget && widget == pending->widget && (!window || !GTK_IS_WINDOW(window) || gtk_widget_get_visible(window)))
+    if (widget == pending->widget && CanDoNow(pending->object, pending->index, widget))
         RunAt(pending->object, pending->index, G_OBJECT_TYPE(pending->object));
     g_object_unref(pending->widget);
     g_object_unref(pending->object);
