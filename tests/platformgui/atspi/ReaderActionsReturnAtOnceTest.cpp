@@ -16,6 +16,7 @@
 #include "tests/shellgui/ConnectedMainWindowFixture.h"
 
 #include <wx/file.h>
+#include <wx/toolbar.h>
 #include <wx/filename.h>
 #include <wx/stopwatch.h>
 #include <wx/uiaction.h>
@@ -60,6 +61,7 @@ class ReaderActionsOnDesktop;
 // hold once a key has answered it.
 struct OpeningAction {
     const char* what;
+    const char* opens; // the window's name, as a reader reads it
     // For act_then_read.py: "menu WITHIN ITEM" or "row WINDOW TEXT ACTION".
     std::function<std::string(ReaderActionsOnDesktop&)> arguments;
     std::function<void(ReaderActionsOnDesktop&)> before;
@@ -166,6 +168,7 @@ protected:
                              wxString::FromUTF8(action.arguments(*this)));
         ASSERT_GT(wxExecute(command, wxEXEC_ASYNC, reader.get()), 0);
         const bool finished = PumpUntil([&] { return script.Finished(); }, 90000);
+        EXPECT_EQ(title, action.opens);
         EXPECT_TRUE(finished && !closedByTest)
             << (!opened ? "nothing came up with the keyboard"
                         : !reader->m_ended ? "the reader was not answered while \"" + title + "\" was up"
@@ -205,6 +208,12 @@ public:
     {
         return std::string("menu '") + menu + "' '" + item + "'";
     }
+    std::string MainWindowTool(int id) const
+    {
+        CMainFrame& frame = *m_app->m_pMainFrame;
+        return "menu '" + frame.GetTitle().utf8_string() + "' '" +
+               frame.GetToolBar()->GetToolShortHelp(id).utf8_string() + "'";
+    }
     std::string MainWindowRow(const char* text) const
     {
         return "row '" + m_app->m_pMainFrame->GetTitle().utf8_string() + "' '" + text + "' activate";
@@ -220,16 +229,18 @@ TEST_F(ReaderActionsOnDesktop, AWindowAReaderOpensIsReadWhileItIsOpenAndAnswered
     if (RunReader("read_focus.py", "", 6, wxEXEC_SYNC | wxEXEC_NODISABLE).NoBus())
         GTEST_SKIP() << "the accessibility bus did not start";
     const std::vector<OpeningAction> actions = {
-        {"Password > Release... (the station chooser)",
+        {"Password > Release... (the station chooser)", "Station Select",
          [](ReaderActionsOnDesktop&) { return MenuItem("Password", "Release..."); }, {}, {}},
-        {"Monitor > Control (the control window, modal to the main window)",
+        {"the toolbar's Write (the station chooser)", "Station Select",
+         [](ReaderActionsOnDesktop& test) { return test.MainWindowTool(ID_WRITE); }, {}, {}},
+        {"Monitor > Control (the control window, modal to the main window)", "Monitor Control",
          [](ReaderActionsOnDesktop&) { return MenuItem("Monitor", "Control"); }, {}, {}},
-        {"Parameter > Group 00 (the parameter editor)",
+        {"Parameter > Group 00 (the parameter editor)", "D390 Parameter",
          [](ReaderActionsOnDesktop&) { return MenuItem("Parameter", "Group 00: Basic Functions"); }, {}, {},
          WXK_F4, wxMOD_ALT},
-        {"activate on a row of the parameter list (the editor at that row)",
+        {"activate on a row of the parameter list (the editor at that row)", "D390 Parameter",
          [](ReaderActionsOnDesktop& test) { return test.MainWindowRow("00-02"); }, {}, {}, WXK_F4, wxMOD_ALT},
-        {"File > Exit with a change made (the save question, cancelled)",
+        {"File > Exit with a change made (the save question, cancelled)", "Question",
          [](ReaderActionsOnDesktop&) { return MenuItem("File", "Exit"); },
          [](ReaderActionsOnDesktop& test) {
              ASSERT_NE(test.Project(), nullptr);
