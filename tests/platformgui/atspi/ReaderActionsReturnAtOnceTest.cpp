@@ -16,9 +16,9 @@
 #include "tests/shellgui/ConnectedMainWindowFixture.h"
 
 #include <wx/file.h>
-#include <wx/toolbar.h>
 #include <wx/filename.h>
 #include <wx/stopwatch.h>
+#include <wx/toolbar.h>
 #include <wx/uiaction.h>
 
 #include <gtk/gtk.h>
