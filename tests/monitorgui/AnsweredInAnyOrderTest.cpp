@@ -38,6 +38,7 @@
 #include <wx/textctrl.h>
 #include <wx/weakref.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -57,6 +58,7 @@ struct Scene {
     bool polledAgain = false;
     std::size_t mark = 0;
     long now = 0, since = 0;
+    std::string maxText;
 };
 
 struct Step {
@@ -332,6 +334,204 @@ wxWindow* OpenControl(CDriveSession& state, CD390DocData& project, Scene& scene)
     auto* control = new CMonitorControlDlg(nullptr, state, 0, &project);
     scene.control = control;
     return control;
+}
+
+// A click on a held recorder: the dialog that holds it becomes the active
+// window and takes the keys, as the person now sees; a click into the
+// control window still gives that window the keys.
+
+// The window that a box or dialog of WindowModal.h of type Dialog shows in.
+template <class Dialog>
+GtkWindow* DialogWindow()
+{
+    Dialog* dialog = DialogUp<Dialog>();
+    return dialog ? GTK_WINDOW(dialog->GetHandle()) : nullptr;
+}
+
+bool IsActive(wxWindow* window)
+{
+    return window && gtk_window_is_active(GTK_WINDOW(wxGetTopLevelParent(window)->GetHandle()));
+}
+
+// Where the person grabs the window's title bar: in the middle of the
+// window manager's frame above the window, half way up.
+wxPoint TitleBarOf(wxWindow* window)
+{
+    GdkWindow* gdk = gtk_widget_get_window(wxGetTopLevelParent(window)->GetHandle());
+    GdkRectangle frame{};
+    gdk_window_get_frame_extents(gdk, &frame);
+    int x = 0, y = 0;
+    gdk_window_get_origin(gdk, &x, &y);
+    return { x + gdk_window_get_width(gdk) / 2, (frame.y + y) / 2 };
+}
+
+// A left click at a point of the screen, sent without waiting (the script
+// runs inside the program's loops).
+void ClickScreenLater(const wxPoint& at)
+{
+    Display* display = GDK_DISPLAY_XDISPLAY(gdk_display_get_default());
+    XTestFakeMotionEvent(display, -1, at.x, at.y, CurrentTime);
+    XTestFakeButtonEvent(display, 1, True, CurrentTime);
+    XTestFakeButtonEvent(display, 1, False, CurrentTime);
+    XFlush(display);
+}
+
+// The recorder top left, its title bar and the left of its chart in the
+// open; the control window bottom right, raised; what stands over the
+// recorder at the right, below the recorder's title bar.
+void PlaceForClicksOnTheRecorder(Scene& scene)
+{
+    const wxRect screen = wxDisplay(0u).GetClientArea();
+    scene.graph->Move(screen.GetPosition());
+    wxWindow* control = scene.control.get();
+    control->Move(screen.GetRight() - control->GetSize().x, screen.GetBottom() - control->GetSize().y);
+    control->Raise();
+    const wxRect chart = Graph(scene)->Chart()->GetScreenRect();
+    for (const WindowModalUp& up : WindowModalsUp())
+        if (up.widget) {
+            gtk_window_resize(GTK_WINDOW(up.widget), 200, 200);
+            int width = 0, height = 0;
+            gtk_window_get_size(GTK_WINDOW(up.widget), &width, &height);
+            gtk_window_move(GTK_WINDOW(up.widget), screen.GetRight() - width, chart.y);
+        }
+}
+
+wxTextCtrl* FrequencyField(Scene& s)
+{
+    return static_cast<wxTextCtrl*>(s.control->FindWindow(CMonitorControlDlg::IDC_FREQUENCY));
+}
+
+Step WindowsPlacedForClicks()
+{
+    return { "the windows stand apart",
+        [](Scene& s) {
+            PlaceForClicksOnTheRecorder(s);
+            s.since = s.now;
+        },
+        [](Scene& s) { return s.now - s.since > 400; } };
+}
+
+// The control window takes the keys from a click into its frequency field.
+Step ClickIntoTheControlWindow()
+{
+    return { "a click into the control window's frequency field gives it the keys",
+        [](Scene& s) {
+            FrequencyField(s)->ChangeValue("");
+            ClickPointerOnLater(FrequencyField(s));
+        },
+        [](Scene& s) { return wxWindow::FindFocus() == FrequencyField(s) && IsActive(s.control); } };
+}
+
+// A click on the recorder (its title bar, or where) makes the dialog of
+// type Dialog the active window, and the recorder not.
+template <class Dialog>
+Step ClickOnTheRecorder(const char* what, std::function<wxPoint(Scene&)> where)
+{
+    return { what, [where](Scene& s) { ClickScreenLater(where(s)); },
+        [](Scene& s) {
+            GtkWindow* dialog = DialogWindow<Dialog>();
+            return dialog && gtk_window_is_active(dialog) && !IsActive(s.graph);
+        } };
+}
+
+// A point of the recorder's chart that no other window covers.
+wxPoint OpenPartOfTheChart(Scene& s)
+{
+    // A chart wider than a small screen's recorder scrolls in it.
+    const wxRect chart = Graph(s)->Chart()->GetScreenRect().Intersect(
+        wxRect(s.graph->ClientToScreen(wxPoint()), s.graph->GetClientSize()));
+    std::vector<wxRect> over{ s.control->GetScreenRect() };
+    for (const WindowModalUp& up : WindowModalsUp())
+        if (up.dialog)
+            over.push_back(up.dialog->GetScreenRect());
+    for (int y = chart.y + 10; y < chart.GetBottom(); y += 20)
+        for (int x = chart.x + 10; x < chart.GetRight(); x += 20)
+            if (std::none_of(over.begin(), over.end(), [x, y](const wxRect& rect) { return wxRect(rect).Inflate(20).Contains(x, y); })) {
+                return { x, y };
+            }
+    ADD_FAILURE() << "the recorder's chart is covered whole";
+    return chart.GetPosition();
+}
+
+template <class Dialog>
+Step ClickOnTheRecordersTitleBar()
+{
+    return ClickOnTheRecorder<Dialog>("a click on the recorder's title bar makes its dialog the active window",
+        [](Scene& s) { return TitleBarOf(s.graph); });
+}
+
+std::vector<Road> HeldRecorderRoads()
+{
+    std::vector<Road> roads;
+    auto setUp = [] { return RecorderCommand("Parameter Set is up", CGraphDlg::ID_SET, &Up<CGraphSetDlg>); };
+    auto firstMaximum = [] { return DialogUp<CGraphSetDlg>()->MaxEdit(0); };
+    auto keysInFirstMaximum = [firstMaximum] {
+        return Step{ "Parameter Set's keys are in its first maximum, emptied",
+            [firstMaximum](Scene& s) {
+                firstMaximum()->ChangeValue("");
+                firstMaximum()->SetFocus();
+                s.since = s.now;
+            },
+            [firstMaximum](Scene& s) { return s.now - s.since > 100 && firstMaximum()->GetValue().empty(); } };
+    };
+    roads.push_back({ "Parameter Set: typed text, then Esc, after a click on the recorder's title bar", &OpenControl,
+        { RunAndGraph(), setUp(), WindowsPlacedForClicks(), keysInFirstMaximum(),
+            { "the first curve's scale as it was", [](Scene& s) { s.maxText = Graph(s)->Recorder().m_Channels[0].maxText; },
+                [](Scene& s) { return !s.maxText.empty(); } },
+            ClickIntoTheControlWindow(),
+            { "30, Return set 30.00 Hz; Parameter Set stays up",
+                [](Scene&) { TypeKeysLater({ XK_3, XK_0, XK_Return }); },
+                [](Scene& s) { return s.drive->GetRegister(1, 0x2502) == 3000 && DialogUp<CGraphSetDlg>(); } },
+            ClickOnTheRecordersTitleBar<CGraphSetDlg>(),
+            { "7 typed lands in Parameter Set's first maximum", [](Scene&) { TypeKeysLater({ XK_7 }); },
+                [firstMaximum](Scene& s) {
+                    return DialogUp<CGraphSetDlg>() && firstMaximum()->GetValue() == "7"
+                        && FrequencyField(s)->GetValue() == "30" && IsActive(DialogUp<CGraphSetDlg>());
+                } },
+            { "Esc cancels Parameter Set: its 7 is not taken",
+                [](Scene& s) {
+                    s.since = s.now;
+                    TypeKeysLater({ XK_Escape });
+                },
+                [](Scene& s) {
+                    return !DialogUp<CGraphSetDlg>() && Graph(s)->Recorder().m_Channels[0].maxText == s.maxText
+                        && s.now - s.since > 300;
+                } } },
+        true });
+    roads.push_back({ "Parameter Set: typed text, then Return, after a click on the recorder's title bar", &OpenControl,
+        { RunAndGraph(), setUp(), WindowsPlacedForClicks(), keysInFirstMaximum(), ClickIntoTheControlWindow(),
+            ClickOnTheRecordersTitleBar<CGraphSetDlg>(),
+            { "25 typed lands in Parameter Set's first maximum", [](Scene&) { TypeKeysLater({ XK_2, XK_5 }); },
+                [firstMaximum](Scene&) { return DialogUp<CGraphSetDlg>() && firstMaximum()->GetValue() == "25"; } },
+            { "Return applies Parameter Set",
+                [](Scene&) { TypeKeysLater({ XK_Return }); },
+                [](Scene& s) {
+                    return !DialogUp<CGraphSetDlg>() && Graph(s)->Recorder().m_Channels[0].maxText.rfind("25", 0) == 0;
+                } } },
+        true });
+    roads.push_back({ "Parameter Set after a click into the recorder's chart", &OpenControl,
+        { RunAndGraph(), setUp(), WindowsPlacedForClicks(), keysInFirstMaximum(), ClickIntoTheControlWindow(),
+            ClickOnTheRecorder<CGraphSetDlg>("a click into the recorder's chart makes Parameter Set the active window",
+                &OpenPartOfTheChart),
+            { "7 typed lands in Parameter Set's first maximum", [](Scene&) { TypeKeysLater({ XK_7 }); },
+                [firstMaximum](Scene&) { return DialogUp<CGraphSetDlg>() && firstMaximum()->GetValue() == "7"; } } },
+        true });
+    auto formatUp = [] { return RecorderCommand("the export format is up", CGraphDlg::ID_EXPORT, &Up<CExportFormatDlg>); };
+    roads.push_back({ "the export format: Esc, then Return, after a click on the recorder's title bar", &OpenControl,
+        { RunAndGraph(), formatUp(), WindowsPlacedForClicks(), ClickIntoTheControlWindow(),
+            ClickOnTheRecordersTitleBar<CExportFormatDlg>(),
+            { "Esc closes the export format, and no chooser comes",
+                [](Scene& s) {
+                    s.since = s.now;
+                    TypeKeysLater({ XK_Escape });
+                },
+                [](Scene& s) { return !DialogUp<CExportFormatDlg>() && !ChooserUp(s) && s.now - s.since > 300; } },
+            formatUp(), WindowsPlacedForClicks(), ClickIntoTheControlWindow(),
+            ClickOnTheRecordersTitleBar<CExportFormatDlg>(),
+            { "Return on the export format opens the Export chooser", [](Scene&) { TypeKeysLater({ XK_Return }); },
+                [](Scene& s) { return !DialogUp<CExportFormatDlg>() && ChooserUp(s); } } },
+        true });
+    return roads;
 }
 
 wxWindow* OpenStatus(CDriveSession& state, CD390DocData& project, Scene& scene)
@@ -680,12 +880,17 @@ protected:
 
     void RunEveryRoad(bool onDesktop)
     {
+        RunRoads(Roads(RecorderWorkbookWithABadLine()), onDesktop);
+    }
+
+    void RunRoads(const std::vector<Road>& roads, bool onDesktop)
+    {
         if (!PointerInputAvailable())
             GTEST_SKIP() << "the display has no XTest";
         InstallWxMessageHandler();
         SetModalAnswer([](wxDialog*) { return static_cast<int>(wxID_NONE); }); // every dialog shown for real
         const bool largeScreen = wxDisplay(0u).GetClientArea().width >= 1280;
-        for (const Road& road : Roads(RecorderWorkbookWithABadLine()))
+        for (const Road& road : roads)
             if ((onDesktop || !road.desktopOnly) && (largeScreen || !road.largeScreenOnly))
                 RunRoad(road);
     }
@@ -782,4 +987,11 @@ TEST_F(AnsweredInAnyOrder, BoxesAndDialogsOfDifferentWindowsAnsweredInAnyOrderOn
     if (!WindowManagerRunning())
         GTEST_SKIP() << "needs a window manager (run under tests/common/with-openbox.sh)";
     RunEveryRoad(true);
+}
+
+TEST_F(AnsweredInAnyOrder, AClickOnTheHeldRecorderGivesItsDialogTheKeysOnDesktop)
+{
+    if (!WindowManagerRunning())
+        GTEST_SKIP() << "needs a window manager (run under tests/common/with-openbox.sh)";
+    RunRoads(HeldRecorderRoads(), true);
 }
