@@ -434,30 +434,62 @@ Step ClickOnTheRecorder(const char* what, std::function<wxPoint(Scene&)> where)
         } };
 }
 
-// A point of the recorder's chart that no other window covers.
-wxPoint OpenPartOfTheChart(Scene& s)
+// The window of the root that holds window's top-level window on the screen
+// (the window manager's frame around it).
+Window FrameOf(wxWindow* window)
 {
-    // A chart wider than a small screen's recorder scrolls in it.
-    const wxRect chart = Graph(s)->Chart()->GetScreenRect().Intersect(
-        wxRect(s.graph->ClientToScreen(wxPoint()), s.graph->GetClientSize()));
-    std::vector<wxRect> over{ s.control->GetScreenRect() };
-    for (const WindowModalUp& up : WindowModalsUp())
-        if (up.dialog)
-            over.push_back(up.dialog->GetScreenRect());
-    for (int y = chart.y + 10; y < chart.GetBottom(); y += 20)
-        for (int x = chart.x + 10; x < chart.GetRight(); x += 20)
-            if (std::none_of(over.begin(), over.end(), [x, y](const wxRect& rect) { return wxRect(rect).Inflate(20).Contains(x, y); })) {
-                return { x, y };
-            }
-    ADD_FAILURE() << "the recorder's chart is covered whole";
-    return chart.GetPosition();
+    Display* display = GDK_DISPLAY_XDISPLAY(gdk_display_get_default());
+    Window at = GDK_WINDOW_XID(gtk_widget_get_window(wxGetTopLevelParent(window)->GetHandle()));
+    for (;;) {
+        Window root = 0, parent = 0;
+        Window* children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(display, at, &root, &parent, &children, &count))
+            return 0;
+        if (children)
+            XFree(children);
+        if (parent == root || parent == 0)
+            return at;
+        at = parent;
+    }
+}
+
+// The frame of the window on top at a point of the screen.
+Window FrameAt(const wxPoint& at)
+{
+    Display* display = GDK_DISPLAY_XDISPLAY(gdk_display_get_default());
+    const Window root = DefaultRootWindow(display);
+    int x = 0, y = 0;
+    Window child = 0;
+    return XTranslateCoordinates(display, root, root, at.x, at.y, &x, &y, &child) ? child : 0;
+}
+
+// A point of the recorder's chart that the recorder shows on top (where the
+// chart scrolls in a narrow recorder, or another window covers it, not), else
+// of the rest of the recorder.
+wxPoint OpenPartOfTheRecorder(Scene& s)
+{
+    const Window frame = FrameOf(s.graph);
+    const wxRect client(s.graph->ClientToScreen(wxPoint()), s.graph->GetClientSize());
+    auto onTop = [&](int x, int y) { return FrameAt({ x, y }) == frame; };
+    for (const wxRect& area : { Graph(s)->Chart()->GetScreenRect().Intersect(client), client })
+        for (int y = area.y + 8; y < area.GetBottom() - 8; y += 8)
+            for (int x = area.x + 8; x < area.GetRight() - 8; x += 8)
+                if (onTop(x, y) && onTop(x - 8, y - 8) && onTop(x + 8, y + 8))
+                    return { x, y };
+    ADD_FAILURE() << "the recorder is covered whole";
+    return client.GetPosition();
 }
 
 template <class Dialog>
 Step ClickOnTheRecordersTitleBar()
 {
     return ClickOnTheRecorder<Dialog>("a click on the recorder's title bar makes its dialog the active window",
-        [](Scene& s) { return TitleBarOf(s.graph); });
+        [](Scene& s) {
+            const wxPoint at = TitleBarOf(s.graph);
+            EXPECT_EQ(FrameAt(at), FrameOf(s.graph)) << "another window covers the recorder's title bar";
+            return at;
+        });
 }
 
 std::vector<Road> HeldRecorderRoads()
@@ -509,10 +541,10 @@ std::vector<Road> HeldRecorderRoads()
                     return !DialogUp<CGraphSetDlg>() && Graph(s)->Recorder().m_Channels[0].maxText.rfind("25", 0) == 0;
                 } } },
         true });
-    roads.push_back({ "Parameter Set after a click into the recorder's chart", &OpenControl,
+    roads.push_back({ "Parameter Set after a click into the recorder", &OpenControl,
         { RunAndGraph(), setUp(), WindowsPlacedForClicks(), keysInFirstMaximum(), ClickIntoTheControlWindow(),
-            ClickOnTheRecorder<CGraphSetDlg>("a click into the recorder's chart makes Parameter Set the active window",
-                &OpenPartOfTheChart),
+            ClickOnTheRecorder<CGraphSetDlg>("a click into the recorder makes Parameter Set the active window",
+                &OpenPartOfTheRecorder),
             { "7 typed lands in Parameter Set's first maximum", [](Scene&) { TypeKeysLater({ XK_7 }); },
                 [firstMaximum](Scene&) { return DialogUp<CGraphSetDlg>() && firstMaximum()->GetValue() == "7"; } } },
         true });
