@@ -36,11 +36,16 @@ void Forget()
     g_pending.time = GDK_CURRENT_TIME;
 }
 
+// The window of ours that widget shows: a top-level window, or a dialog of
+// WindowModal.h that is none (a file chooser).
 wxWindow* TopLevelWindowOf(GtkWidget* widget)
 {
     for (wxWindowList::compatibility_iterator node = wxTopLevelWindows.GetFirst(); node; node = node->GetNext())
         if (node->GetData()->GetHandle() == widget)
             return node->GetData();
+    for (const WindowModalUp& up : WindowModalsUp())
+        if (up.dialog && up.widget == widget)
+            return up.dialog;
     return nullptr;
 }
 
