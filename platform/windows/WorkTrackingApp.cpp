@@ -1,9 +1,19 @@
 #include "platform/windows/WorkTrackingApp.h"
 
+#include "platform/windows/HeldWindowActivation.h"
 #include "platform/windows/HeldWindows.h"
 #include "platform/windows/WindowWork.h"
 
 #include <wx/window.h>
+
+bool CWorkTrackingApp::Initialize(int& argc, wxChar** argv)
+{
+    if (!wxApp::Initialize(argc, argv))
+        return false;
+    // The toolkit runs from here on.
+    InstallHeldWindowActivation();
+    return true;
+}
 
 void CWorkTrackingApp::CallEventHandler(wxEvtHandler* handler, wxEventFunctor& functor, wxEvent& event) const
 {
