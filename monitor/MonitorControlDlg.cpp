@@ -189,6 +189,8 @@ void CMonitorControlDlg::TellPollFailed(unsigned messageId)
     m_bPollFailureUp = true;
     m_bPollOnAnswer = false;
     const wxWeakRef<CMonitorControlDlg> self(this);
+    // A box of the same text may stand already (Set's failure): that box
+    // tells this failure too, and its answer ends it.
     AfxMessageBoxThen(LoadResString(messageId), MB_OK, [self](int) {
         if (!self || !self->m_bPollFailureUp)
             return;

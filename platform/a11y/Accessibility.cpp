@@ -3,6 +3,7 @@
 #include "platform/a11y/Accessible.h"
 #include "platform/a11y/GoneAccessibles.h"
 #include "platform/a11y/MenuBarReaderAction.h"
+#include "platform/a11y/ReaderActionsAfterCall.h"
 
 #include <wx/anybutton.h>
 #include <wx/choice.h>
@@ -269,6 +270,7 @@ CAccessibleNamesFilter::CAccessibleNamesFilter()
 {
     CGoneAccessibles::Install();
     CMenuBarReaderAction::Install();
+    CReaderActionsAfterCall::Install();
 }
 
 int CAccessibleNamesFilter::FilterEvent(wxEvent& event)

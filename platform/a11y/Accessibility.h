@@ -19,9 +19,10 @@ void NameControlsByLabels(wxWindow* top);
 // and those of the toolkit (print preview) alike; and hides a notebook's tabs
 // while a page leaves it (HideTabsWhilePageLeaves). The application installs
 // one. Made, it also readies the toolkit's side of readers for the process:
-// objects of gone widgets leave the bridge (GoneAccessibles.h), and a menu
+// objects of gone widgets leave the bridge (GoneAccessibles.h), a menu
 // bar's menus open by a reader's action as by their keys
-// (MenuBarReaderAction.h).
+// (MenuBarReaderAction.h), and every reader's action returns at once and
+// runs after its call (ReaderActionsAfterCall.h).
 class CAccessibleNamesFilter : public wxEventFilter {
 public:
     CAccessibleNamesFilter();

@@ -36,9 +36,9 @@ int AfxMessageBox(unsigned stringId, unsigned type = MB_OK);
 
 // The same for a caller that goes on once the box is answered:
 // answered(answer) runs then. A box that does not wait (a live window's)
-// answers later, and never when its window closes first or when the same
-// box of that window is up already; any other box answers before this
-// returns.
+// answers later, and never when its window closes first; asked while the
+// same box of that window is up already, it is that box, and answers this
+// caller too. Any other box answers before this returns.
 using MessageAnswer = std::function<void(int answer)>;
 void AfxMessageBoxThen(const std::string& text, unsigned type, MessageAnswer answered);
 

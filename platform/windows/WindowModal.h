@@ -29,7 +29,8 @@ class wxWindow;
 // buttons. The boxes of one window come one after another: a box asked for
 // while another of the same window is up shows once that one is answered.
 // The same box (text and type) of a window already up or waiting is not
-// asked again, and its answered does not run. answered may be empty.
+// asked again: answered runs when that box is answered, after the answers of
+// those who asked it before. answered may be empty.
 void ShowBoxModalTo(wxWindow* owner, const std::string& text, unsigned type, WindowModalAnswer answered = {});
 
 namespace WindowModalDetail {

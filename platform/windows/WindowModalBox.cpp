@@ -2,12 +2,14 @@
 
 #include "platform/windows/BoxOwnerCloseBox.h"
 #include "platform/windows/MessageBox.h"
+#include "platform/windows/WindowModal.h"
 #include "platform/windows/WindowModalHold.h"
 #include "platform/windows/WindowModalList.h"
 
 #include <gtk/gtk.h>
 #include <wx/app.h>
 
+#include <cstddef>
 #include <cstdint>
 
 namespace {
@@ -91,8 +93,8 @@ CWindowModalBox::CWindowModalBox(unsigned long long id, wxWindow* over, std::str
     , m_overKey(over)
     , m_text(std::move(text))
     , m_type(type)
-    , m_answered(std::move(answered))
 {
+    AnswerAlso(std::move(answered));
 }
 
 CWindowModalBox::~CWindowModalBox()
@@ -118,6 +120,12 @@ bool CWindowModalBox::Says(const wxWindow* over, const std::string& text, unsign
 bool CWindowModalBox::MayShow() const
 {
     return m_over && m_over->IsShown() && !m_over->IsBeingDeleted();
+}
+
+void CWindowModalBox::AnswerAlso(WindowModalAnswer answered)
+{
+    if (answered)
+        m_answers.push_back(std::move(answered));
 }
 
 void CWindowModalBox::Show()
@@ -146,5 +154,11 @@ void CWindowModalBox::Show()
 
 void CWindowModalBox::RunAnswer(int answer) const
 {
-    RunAnswerAsWorkOf(m_over.get(), m_answered, answer);
+    for (std::size_t k = 0; k < m_answers.size(); ++k) {
+        // An earlier caller's answer closed the window: the later callers'
+        // go with it, as they would with a box of their own still waiting.
+        if (k > 0 && !OpenTopLevelOf(m_over.get()))
+            return;
+        RunAnswerAsWorkOf(m_over.get(), m_answers[k], answer);
+    }
 }

@@ -1,7 +1,9 @@
 #pragma once
 // One message box modal to one window: the toolkit's message dialog built by
 // hand and shown without a loop of its own. It may wait its turn behind an
-// earlier box of its window (WindowModalList.h) before it is shown.
+// earlier box of its window (WindowModalList.h) before it is shown. The same
+// box asked for again while it is up or waits is this one: it answers every
+// caller that asked it.
 
 #include "platform/windows/WindowModalAnswer.h"
 
@@ -10,6 +12,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 typedef struct _GtkWidget GtkWidget;
 class CBoxOwnerCloseBox;
@@ -31,12 +34,16 @@ public:
     bool Says(const wxWindow* over, const std::string& text, unsigned type) const;
     // Its window can take it now: shown, and not on its way out.
     bool MayShow() const;
+    // One more caller asked it: its answer runs too, after those asked
+    // before it.
+    void AnswerAlso(WindowModalAnswer answered);
 
     // Shows it; a button, Esc or its close box then calls
     // WindowModalBoxAnswered(Id(), answer), its destruction by the toolkit
     // (its parent went) WindowModalBoxGone(Id()).
     void Show();
-    // Runs its answer as its window's work.
+    // Runs its callers' answers as its window's work, in the order they
+    // asked it.
     void RunAnswer(int answer) const;
     // Off the screen, its answer kept for RunAnswer.
     void TakeOffScreen();
@@ -49,7 +56,7 @@ private:
     const wxWindow* m_overKey;
     std::string m_text;
     unsigned m_type;
-    WindowModalAnswer m_answered;
+    std::vector<WindowModalAnswer> m_answers;
     GtkWidget* m_widget = nullptr;
     // The close box of the window it stands over works meanwhile: the grab
     // would hold the desktop's close request back.

@@ -44,10 +44,14 @@ unsigned long long NextWindowModalId()
 
 bool QueueWindowModalBox(wxWindow* over, const std::string& text, unsigned type, WindowModalAnswer answered)
 {
-    if (std::any_of(g_boxes.begin(), g_boxes.end(), [&](const std::unique_ptr<CWindowModalBox>& box) {
-            return box->Says(over, text, type);
-        }))
+    auto same = std::find_if(g_boxes.begin(), g_boxes.end(),
+                             [&](const std::unique_ptr<CWindowModalBox>& box) { return box->Says(over, text, type); });
+    if (same != g_boxes.end()) {
+        // Told once, but its caller may hang on its answer (a window that
+        // waits for it to poll again).
+        (*same)->AnswerAlso(std::move(answered));
         return false;
+    }
     g_boxes.push_back(std::make_unique<CWindowModalBox>(NextWindowModalId(), over, text, type, std::move(answered)));
     ShowNextBoxOf(over);
     return true;

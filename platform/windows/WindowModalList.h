@@ -3,7 +3,7 @@
 // wait for an earlier box of their window, in the order they were asked for.
 // A window's boxes come one after another; a box that says what a box of
 // the same window already up or waiting says is not asked again (a failure
-// is told once).
+// is told once), but its caller is answered with that box's callers.
 
 #include "platform/windows/WindowModalAnswer.h"
 
@@ -19,12 +19,14 @@ class wxWindow;
 unsigned long long NextWindowModalId();
 
 // Queues a box of text and type over over (a top-level window that is
-// open) and shows it unless an earlier box of that window is up. False, and
-// nothing queued, when the same box of that window is up or waiting.
+// open) and shows it unless an earlier box of that window is up. When the
+// same box of that window is up or waiting, nothing new is queued (false):
+// answered joins that box's callers, and runs when it is answered, after
+// theirs, with the same answer, or never, as theirs, when it goes unanswered.
 bool QueueWindowModalBox(wxWindow* over, const std::string& text, unsigned type, WindowModalAnswer answered);
 
-// A box was answered: it leaves the list and the screen, its answer runs,
-// and its window's next box shows.
+// A box was answered: it leaves the list and the screen, its callers'
+// answers run, and its window's next box shows.
 void WindowModalBoxAnswered(unsigned long long id, int answer);
 // The toolkit destroyed a box (its parent went): forgotten, unanswered.
 void WindowModalBoxGone(unsigned long long id);

@@ -1,5 +1,6 @@
 #include "platform/windows/WorkTrackingApp.h"
 
+#include "platform/windows/HeldWindowActivation.h"
 #include "platform/windows/HeldWindowContents.h"
 #include "platform/windows/HeldWindows.h"
 #include "platform/windows/WindowWork.h"
@@ -10,7 +11,9 @@ bool CWorkTrackingApp::Initialize(int& argc, wxChar** argv)
 {
     if (!wxApp::Initialize(argc, argv))
         return false;
+    // The toolkit runs from here on.
     CHeldWindowContents::Install();
+    InstallHeldWindowActivation();
     return true;
 }
 

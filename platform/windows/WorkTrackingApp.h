@@ -4,8 +4,10 @@
 // the window it belongs to (CWindowWork): the boxes it shows are that
 // window's, and a window closed while its handler runs a nested loop (a popup
 // menu) is deleted only once the handler has returned. A command to a held
-// window (HeldWindows.h) reaches no handler, whatever road it came by, and
-// nothing of a held window changes (HeldWindowContents.h).
+// window (HeldWindows.h) reaches no handler, whatever road it came by,
+// nothing of a held window changes (HeldWindowContents.h), and a held window
+// activated or clicked hands the activation to the box or dialog that holds
+// it (HeldWindowActivation.h).
 
 #include <wx/app.h>
 

@@ -135,6 +135,9 @@ void SetToolkitMessageObserver(std::function<void(const std::string&, const std:
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
+    // Listing the tests (ctest's discovery) needs no display.
+    if (::testing::GTEST_FLAG(list_tests))
+        return RUN_ALL_TESTS();
     if (!LoadResourceModule(TestProgramFolder())) {
         fprintf(stderr, "resource module missing in %s\n", TestProgramFolder().c_str());
         return 1;

@@ -2,6 +2,8 @@
 // Helpers of the custom controls' window tests: letting the display and the
 // event queue run, and real mouse input through the X server.
 
+#include "tests/common/PumpUntil.h"
+
 #include <wx/app.h>
 #include <wx/time.h>
 #include <wx/uiaction.h>
@@ -10,19 +12,6 @@
 
 #include <functional>
 
-// Runs the event loop for ms milliseconds, or until done says so.
-inline bool PumpUntil(const std::function<bool()>& done, int ms = 2000)
-{
-    wxLongLong end = wxGetLocalTimeMillis() + ms;
-    while (wxGetLocalTimeMillis() < end) {
-        wxTheApp->Yield(true);
-        wxTheApp->ProcessPendingEvents();
-        if (done && done())
-            return true;
-        wxMilliSleep(5);
-    }
-    return done ? done() : true;
-}
 
 inline void Pump(int ms = 200)
 {

@@ -7,15 +7,6 @@
 #include "pages/groups08_14/Group14TransmitGate.h"
 #include "platform/resources/ResourceModule.h"
 
-namespace {
-
-constexpr int kBase = 0x1100000;
-constexpr int kRangeA = 0x1100000 + 1202;
-constexpr int kBoundary = 0x1110000;
-constexpr int kRangeB = 0x1110000 + 1202;
-
-} // namespace
-
 TEST_F(EditorTest, TabsAndCaptionsOfEveryModelFamily)
 {
     for (int code : {kBase, kBase + 1, kBoundary, kBoundary + 1}) {

@@ -28,6 +28,15 @@
 #include <string>
 #include <vector>
 
+// Model codes of the two extended families, at their first code and at a
+// model of capacity class 100 in each.
+inline constexpr int kBase = 0x1100000;
+inline constexpr int kRangeA = 0x1100000 + 1202;
+inline constexpr int kBoundary = 0x1110000;
+inline constexpr int kRangeB = 0x1110000 + 1202;
+
+// The text a row's write shows where the drive keeps the value as it was.
+inline constexpr unsigned kRetained = 61580;
 
 class RecordingHost : public IEditorHost {
 public:

@@ -13,11 +13,6 @@
 
 namespace {
 
-constexpr int kBase = 0x1100000;
-constexpr int kRangeA = 0x1100000 + 1202;
-constexpr int kBoundary = 0x1110000;
-constexpr int kRangeB = 0x1110000 + 1202;
-constexpr unsigned kRetained = 61580;
 
 // The function-06 frame of register 0x0E00 + item.
 std::string WriteFrame(int station, int item, uint16_t word)

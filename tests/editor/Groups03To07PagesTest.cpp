@@ -13,7 +13,6 @@ namespace {
 constexpr int kPlain = 0x1100000;
 constexpr int kFirst = 0x1100001;
 constexpr int kSecondBase = 0x1110000;
-constexpr unsigned kRetained = 61580;
 constexpr unsigned kVersionRange = 61622;
 
 std::string VersionRange(const char* item, const char* range)

@@ -14,13 +14,8 @@
 
 namespace {
 
-constexpr int kBase = 0x1100000;
-constexpr int kRangeA = 0x1100000 + 1202;  // class 100
-constexpr int kBoundary = 0x1110000;
-constexpr int kRangeB = 0x1110000 + 1202;  // class 100
 constexpr int kRangeB400 = 0x1110000 + 4015; // class 400
 
-constexpr unsigned kRetained = 61580;
 constexpr unsigned kSmallModels = 61584;
 constexpr unsigned kSourcesSame = 61533;
 

@@ -12,11 +12,7 @@
 
 namespace {
 
-constexpr int kBase = 0x1100000;
-constexpr int kRangeA = 0x1100000 + 1202; // class 100
 constexpr int kRangeA400 = 0x1100000 + 402;
-constexpr int kBoundary = 0x1110000;
-constexpr int kRangeB = 0x1110000 + 1202;
 
 const std::vector<std::string> kStopped{"R 0D07 x1", "R 2520 x1"};
 

@@ -34,7 +34,7 @@
 
 namespace {
 
-std::string Describe(const wxWindow* control)
+std::string DescribeControl(const wxWindow* control)
 {
     return wxString(control->GetClassInfo()->GetClassName()).utf8_string() + " " + std::to_string(control->GetId()) +
            " \"" + control->GetName().utf8_string() + "\"";
@@ -199,13 +199,13 @@ protected:
             ++m_controls;
             const wxRect rect = InPage(page, control);
             if (!wxRect(wxPoint(0, 0), scrolled).Contains(rect))
-                failures.push_back(name + ": " + Describe(control) + " at " + Text(rect) +
+                failures.push_back(name + ": " + DescribeControl(control) + " at " + Text(rect) +
                                    " lies outside the area its page scrolls over");
             ScrollTo(page, control);
             if (!PumpUntil([&] { return InView(page, control, m_area); }, 1000))
-                failures.push_back(name + ": " + Describe(control) + " is at " + Text(control->GetScreenRect()) +
+                failures.push_back(name + ": " + DescribeControl(control) + " is at " + Text(control->GetScreenRect()) +
                                    " once scrolled to, the page shows " + Text(ViewOnScreen(page)));
-            CheckButtons(editor, name + " scrolled to " + Describe(control), failures);
+            CheckButtons(editor, name + " scrolled to " + DescribeControl(control), failures);
         }
         CheckTabs(editor, page, name, failures);
         page->Scroll(0, 0);
@@ -258,13 +258,13 @@ protected:
                 continue;
             }
             if (!PumpUntil([&] { return InView(page, control, m_area); }, 1000))
-                failures.push_back(name + ": Tab to " + Describe(control) + " leaves it at " +
+                failures.push_back(name + ": Tab to " + DescribeControl(control) + " leaves it at " +
                                    Text(control->GetScreenRect()) + ", the page shows " + Text(ViewOnScreen(page)));
             reached.insert(control);
         }
         for (wxWindow* control : expected)
             if (!reached.count(control))
-                failures.push_back(name + ": Tab never comes to " + Describe(control));
+                failures.push_back(name + ": Tab never comes to " + DescribeControl(control));
         m_tabbed += static_cast<int>(reached.size());
     }
 
@@ -330,7 +330,7 @@ TEST_F(EditorFitsTheScreenOnDesktop, AnEditorOpenedOnARowShowsThatRowsInput)
                 wxWindow* input = page->Control(c.row);
                 EXPECT_EQ(FocusedControl(editor, page), input);
                 EXPECT_TRUE(PumpUntil([&] { return InView(page, input, m_area); }, 2000))
-                    << Describe(input) << " at " << Text(input->GetScreenRect()) << ", the page shows "
+                    << DescribeControl(input) << " at " << Text(input->GetScreenRect()) << ", the page shows "
                     << Text(ViewOnScreen(page));
             },
             c.nItem);

@@ -38,6 +38,7 @@
 #include <wx/textctrl.h>
 #include <wx/weakref.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -57,6 +58,7 @@ struct Scene {
     bool polledAgain = false;
     std::size_t mark = 0;
     long now = 0, since = 0;
+    std::string maxText;
 };
 
 struct Step {
@@ -332,6 +334,236 @@ wxWindow* OpenControl(CDriveSession& state, CD390DocData& project, Scene& scene)
     auto* control = new CMonitorControlDlg(nullptr, state, 0, &project);
     scene.control = control;
     return control;
+}
+
+// A click on a held recorder: the dialog that holds it becomes the active
+// window and takes the keys, as the person now sees; a click into the
+// control window still gives that window the keys.
+
+// The window that a box or dialog of WindowModal.h of type Dialog shows in.
+template <class Dialog>
+GtkWindow* DialogWindow()
+{
+    Dialog* dialog = DialogUp<Dialog>();
+    return dialog ? GTK_WINDOW(dialog->GetHandle()) : nullptr;
+}
+
+bool IsActive(wxWindow* window)
+{
+    return window && gtk_window_is_active(GTK_WINDOW(wxGetTopLevelParent(window)->GetHandle()));
+}
+
+// Where the person grabs the window's title bar: in the middle of the
+// window manager's frame above the window, half way up.
+wxPoint TitleBarOf(wxWindow* window)
+{
+    GdkWindow* gdk = gtk_widget_get_window(wxGetTopLevelParent(window)->GetHandle());
+    GdkRectangle frame{};
+    gdk_window_get_frame_extents(gdk, &frame);
+    int x = 0, y = 0;
+    gdk_window_get_origin(gdk, &x, &y);
+    return { x + gdk_window_get_width(gdk) / 2, (frame.y + y) / 2 };
+}
+
+// A left click at a point of the screen, sent without waiting (the script
+// runs inside the program's loops).
+void ClickScreenLater(const wxPoint& at)
+{
+    Display* display = GDK_DISPLAY_XDISPLAY(gdk_display_get_default());
+    XTestFakeMotionEvent(display, -1, at.x, at.y, CurrentTime);
+    XTestFakeButtonEvent(display, 1, True, CurrentTime);
+    XTestFakeButtonEvent(display, 1, False, CurrentTime);
+    XFlush(display);
+}
+
+// The recorder top left, its title bar and the left of its chart in the
+// open; the control window bottom right, raised; what stands over the
+// recorder at the right, below the recorder's title bar.
+void PlaceForClicksOnTheRecorder(Scene& scene)
+{
+    const wxRect screen = wxDisplay(0u).GetClientArea();
+    scene.graph->Move(screen.GetPosition());
+    wxWindow* control = scene.control.get();
+    control->Move(screen.GetRight() - control->GetSize().x, screen.GetBottom() - control->GetSize().y);
+    control->Raise();
+    const wxRect chart = Graph(scene)->Chart()->GetScreenRect();
+    for (const WindowModalUp& up : WindowModalsUp())
+        if (up.widget) {
+            gtk_window_resize(GTK_WINDOW(up.widget), 200, 200);
+            int width = 0, height = 0;
+            gtk_window_get_size(GTK_WINDOW(up.widget), &width, &height);
+            gtk_window_move(GTK_WINDOW(up.widget), screen.GetRight() - width, chart.y);
+        }
+}
+
+wxTextCtrl* FrequencyField(Scene& s)
+{
+    return static_cast<wxTextCtrl*>(s.control->FindWindow(CMonitorControlDlg::IDC_FREQUENCY));
+}
+
+Step WindowsPlacedForClicks()
+{
+    return { "the windows stand apart",
+        [](Scene& s) {
+            PlaceForClicksOnTheRecorder(s);
+            s.since = s.now;
+        },
+        [](Scene& s) { return s.now - s.since > 400; } };
+}
+
+// The control window takes the keys from a click into its frequency field.
+Step ClickIntoTheControlWindow()
+{
+    return { "a click into the control window's frequency field gives it the keys",
+        [](Scene& s) {
+            FrequencyField(s)->ChangeValue("");
+            ClickPointerOnLater(FrequencyField(s));
+        },
+        [](Scene& s) { return wxWindow::FindFocus() == FrequencyField(s) && IsActive(s.control); } };
+}
+
+// A click on the recorder (its title bar, or where) makes the dialog of
+// type Dialog the active window, and the recorder not.
+template <class Dialog>
+Step ClickOnTheRecorder(const char* what, std::function<wxPoint(Scene&)> where)
+{
+    return { what, [where](Scene& s) { ClickScreenLater(where(s)); },
+        [](Scene& s) {
+            GtkWindow* dialog = DialogWindow<Dialog>();
+            return dialog && gtk_window_is_active(dialog) && !IsActive(s.graph);
+        } };
+}
+
+// The window of the root that holds window's top-level window on the screen
+// (the window manager's frame around it).
+Window FrameOf(wxWindow* window)
+{
+    Display* display = GDK_DISPLAY_XDISPLAY(gdk_display_get_default());
+    Window at = GDK_WINDOW_XID(gtk_widget_get_window(wxGetTopLevelParent(window)->GetHandle()));
+    for (;;) {
+        Window root = 0, parent = 0;
+        Window* children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(display, at, &root, &parent, &children, &count))
+            return 0;
+        if (children)
+            XFree(children);
+        if (parent == root || parent == 0)
+            return at;
+        at = parent;
+    }
+}
+
+// The frame of the window on top at a point of the screen.
+Window FrameAt(const wxPoint& at)
+{
+    Display* display = GDK_DISPLAY_XDISPLAY(gdk_display_get_default());
+    const Window root = DefaultRootWindow(display);
+    int x = 0, y = 0;
+    Window child = 0;
+    return XTranslateCoordinates(display, root, root, at.x, at.y, &x, &y, &child) ? child : 0;
+}
+
+// A point of the recorder's chart that the recorder shows on top (where the
+// chart scrolls in a narrow recorder, or another window covers it, not), else
+// of the rest of the recorder.
+wxPoint OpenPartOfTheRecorder(Scene& s)
+{
+    const Window frame = FrameOf(s.graph);
+    const wxRect client(s.graph->ClientToScreen(wxPoint()), s.graph->GetClientSize());
+    auto onTop = [&](int x, int y) { return FrameAt({ x, y }) == frame; };
+    for (const wxRect& area : { Graph(s)->Chart()->GetScreenRect().Intersect(client), client })
+        for (int y = area.y + 8; y < area.GetBottom() - 8; y += 8)
+            for (int x = area.x + 8; x < area.GetRight() - 8; x += 8)
+                if (onTop(x, y) && onTop(x - 8, y - 8) && onTop(x + 8, y + 8))
+                    return { x, y };
+    ADD_FAILURE() << "the recorder is covered whole";
+    return client.GetPosition();
+}
+
+template <class Dialog>
+Step ClickOnTheRecordersTitleBar()
+{
+    return ClickOnTheRecorder<Dialog>("a click on the recorder's title bar makes its dialog the active window",
+        [](Scene& s) {
+            const wxPoint at = TitleBarOf(s.graph);
+            EXPECT_EQ(FrameAt(at), FrameOf(s.graph)) << "another window covers the recorder's title bar";
+            return at;
+        });
+}
+
+std::vector<Road> HeldRecorderRoads()
+{
+    std::vector<Road> roads;
+    auto setUp = [] { return RecorderCommand("Parameter Set is up", CGraphDlg::ID_SET, &Up<CGraphSetDlg>); };
+    auto firstMaximum = [] { return DialogUp<CGraphSetDlg>()->MaxEdit(0); };
+    auto keysInFirstMaximum = [firstMaximum] {
+        return Step{ "Parameter Set's keys are in its first maximum, emptied",
+            [firstMaximum](Scene& s) {
+                firstMaximum()->ChangeValue("");
+                firstMaximum()->SetFocus();
+                s.since = s.now;
+            },
+            [firstMaximum](Scene& s) { return s.now - s.since > 100 && firstMaximum()->GetValue().empty(); } };
+    };
+    roads.push_back({ "Parameter Set: typed text, then Esc, after a click on the recorder's title bar", &OpenControl,
+        { RunAndGraph(), setUp(), WindowsPlacedForClicks(), keysInFirstMaximum(),
+            { "the first curve's scale as it was", [](Scene& s) { s.maxText = Graph(s)->Recorder().m_Channels[0].maxText; },
+                [](Scene& s) { return !s.maxText.empty(); } },
+            ClickIntoTheControlWindow(),
+            { "30, Return set 30.00 Hz; Parameter Set stays up",
+                [](Scene&) { TypeKeysLater({ XK_3, XK_0, XK_Return }); },
+                [](Scene& s) { return s.drive->GetRegister(1, 0x2502) == 3000 && DialogUp<CGraphSetDlg>(); } },
+            ClickOnTheRecordersTitleBar<CGraphSetDlg>(),
+            { "7 typed lands in Parameter Set's first maximum", [](Scene&) { TypeKeysLater({ XK_7 }); },
+                [firstMaximum](Scene& s) {
+                    return DialogUp<CGraphSetDlg>() && firstMaximum()->GetValue() == "7"
+                        && FrequencyField(s)->GetValue() == "30" && IsActive(DialogUp<CGraphSetDlg>());
+                } },
+            { "Esc cancels Parameter Set: its 7 is not taken",
+                [](Scene& s) {
+                    s.since = s.now;
+                    TypeKeysLater({ XK_Escape });
+                },
+                [](Scene& s) {
+                    return !DialogUp<CGraphSetDlg>() && Graph(s)->Recorder().m_Channels[0].maxText == s.maxText
+                        && s.now - s.since > 300;
+                } } },
+        true });
+    roads.push_back({ "Parameter Set: typed text, then Return, after a click on the recorder's title bar", &OpenControl,
+        { RunAndGraph(), setUp(), WindowsPlacedForClicks(), keysInFirstMaximum(), ClickIntoTheControlWindow(),
+            ClickOnTheRecordersTitleBar<CGraphSetDlg>(),
+            { "25 typed lands in Parameter Set's first maximum", [](Scene&) { TypeKeysLater({ XK_2, XK_5 }); },
+                [firstMaximum](Scene&) { return DialogUp<CGraphSetDlg>() && firstMaximum()->GetValue() == "25"; } },
+            { "Return applies Parameter Set",
+                [](Scene&) { TypeKeysLater({ XK_Return }); },
+                [](Scene& s) {
+                    return !DialogUp<CGraphSetDlg>() && Graph(s)->Recorder().m_Channels[0].maxText.rfind("25", 0) == 0;
+                } } },
+        true });
+    roads.push_back({ "Parameter Set after a click into the recorder", &OpenControl,
+        { RunAndGraph(), setUp(), WindowsPlacedForClicks(), keysInFirstMaximum(), ClickIntoTheControlWindow(),
+            ClickOnTheRecorder<CGraphSetDlg>("a click into the recorder makes Parameter Set the active window",
+                &OpenPartOfTheRecorder),
+            { "7 typed lands in Parameter Set's first maximum", [](Scene&) { TypeKeysLater({ XK_7 }); },
+                [firstMaximum](Scene&) { return DialogUp<CGraphSetDlg>() && firstMaximum()->GetValue() == "7"; } } },
+        true });
+    auto formatUp = [] { return RecorderCommand("the export format is up", CGraphDlg::ID_EXPORT, &Up<CExportFormatDlg>); };
+    roads.push_back({ "the export format: Esc, then Return, after a click on the recorder's title bar", &OpenControl,
+        { RunAndGraph(), formatUp(), WindowsPlacedForClicks(), ClickIntoTheControlWindow(),
+            ClickOnTheRecordersTitleBar<CExportFormatDlg>(),
+            { "Esc closes the export format, and no chooser comes",
+                [](Scene& s) {
+                    s.since = s.now;
+                    TypeKeysLater({ XK_Escape });
+                },
+                [](Scene& s) { return !DialogUp<CExportFormatDlg>() && !ChooserUp(s) && s.now - s.since > 300; } },
+            formatUp(), WindowsPlacedForClicks(), ClickIntoTheControlWindow(),
+            ClickOnTheRecordersTitleBar<CExportFormatDlg>(),
+            { "Return on the export format opens the Export chooser", [](Scene&) { TypeKeysLater({ XK_Return }); },
+                [](Scene& s) { return !DialogUp<CExportFormatDlg>() && ChooserUp(s); } } },
+        true });
+    return roads;
 }
 
 wxWindow* OpenStatus(CDriveSession& state, CD390DocData& project, Scene& scene)
@@ -668,6 +900,86 @@ std::vector<Road> Roads(const std::string& workbook)
     return roads;
 }
 
+bool PolledSince(Scene& scene)
+{
+    for (const SimFrame& frame : scene.drive->GetFramesFrom(scene.mark)) {
+        const Bytes& r = frame.request;
+        if (r.size() >= 4 && r[1] == 0x03 && r[2] == 0x25 && r[3] == 0x01)
+            return true;
+    }
+    return false;
+}
+
+// A failure of the control window's Set, then its poll failing with the same
+// text: one box tells both, and its answer ends both. Once the drive answers
+// again, Show Control (clicked while the box stood, or after) polls again.
+std::vector<Road> FailureToldOnceRoads()
+{
+    struct Failure {
+        // The road's name with Show Control clicked under the box, and after.
+        const char* names[2];
+        std::function<std::string()> text;
+        // The limit read of Set fails; then the poll.
+        std::function<void(CSimulatedDrive&)> failSet, failPoll;
+    };
+    const Failure failures[] = {
+        { { "Communication error! of Set and poll, Show Control under the box",
+              "Communication error! of Set and poll, Show Control after" },
+            [] { return LoadResString(IDS_COMM_ERROR); },
+            [](CSimulatedDrive& drive) { drive.ForceException(1, 0x000C, 0x52); },
+            [](CSimulatedDrive& drive) { drive.ForceException(1, 0x2501, 0x52); } },
+        { { "TimeOut! of Set and poll, Show Control under the box", "TimeOut! of Set and poll, Show Control after" },
+            &TimeOut,
+            [](CSimulatedDrive& drive) { drive.SilenceWhenTouched(1, 0x000C); }, [](CSimulatedDrive&) {} },
+    };
+    auto showControl = [](Scene& s) {
+        Click(s.status, CMonitorStatusDlg::IDC_SHOW_CONTROL);
+        s.control = static_cast<CMonitorStatusDlg*>(s.status.get())->GetControlWindow();
+    };
+    std::vector<Road> roads;
+    for (const Failure& failure : failures)
+        for (bool underTheBox : { true, false }) {
+            Road road{ failure.names[underTheBox ? 0 : 1], &OpenStatus, {} };
+            road.steps.push_back({ "Show Control opens the control window", showControl,
+                [](Scene& s) { return s.control && s.control->IsShown() && Control(s)->ShowsLiveValues(); } });
+            road.steps.push_back({ "Set's limit read fails: its box is up",
+                [failSet = failure.failSet](Scene& s) {
+                    failSet(*s.drive);
+                    static_cast<wxTextCtrl*>(s.control->FindWindow(CMonitorControlDlg::IDC_FREQUENCY))->SetValue("30");
+                    Click(s.control, CMonitorControlDlg::IDC_SET);
+                },
+                [text = failure.text](Scene& s) { return BoxUp(text(), s.control); } });
+            road.steps.push_back({ "the poll fails with the same text: still one box, none waiting",
+                [failPoll = failure.failPoll](Scene& s) { failPoll(*s.drive); },
+                [text = failure.text](Scene& s) {
+                    return !Control(s)->IsPolling() && !Control(s)->IsExchanging() && !Control(s)->ShowsLiveValues()
+                        && BoxesUp(text()).size() == 1 && WindowModalsUp().size() == 1;
+                } });
+            if (underTheBox)
+                road.steps.push_back({ "Show Control clicked while the box is up", showControl,
+                    [](Scene& s) { return !Control(s)->IsPolling(); } });
+            road.steps.push_back({ "the drive answers again and the box is answered",
+                [text = failure.text](Scene& s) {
+                    s.drive->SetSilent(1, false);
+                    s.drive->ForceException(1, 0x000C, 0);
+                    s.drive->ForceException(1, 0x2501, 0);
+                    for (GtkWindow* box : BoxesUp(text()))
+                        Answer(box);
+                },
+                [](Scene&) { return WindowModalsUp().empty() && ShownMessageBoxes().empty(); } });
+            if (!underTheBox)
+                road.steps.push_back({ "Show Control clicked", showControl, {} });
+            road.steps.push_back({ "its polls reach the drive again and the jog buttons work",
+                [](Scene& s) { s.mark = s.drive->GetFrameCount(); },
+                [](Scene& s) {
+                    return PolledSince(s) && Control(s)->IsPolling() && Control(s)->ShowsLiveValues()
+                        && s.control->FindWindow(CMonitorControlDlg::IDC_JOG_FORWARD)->IsEnabled();
+                } });
+            roads.push_back(std::move(road));
+        }
+    return roads;
+}
+
 class AnsweredInAnyOrder : public LiveWindowFixture {
 protected:
     void TearDown() override
@@ -680,12 +992,17 @@ protected:
 
     void RunEveryRoad(bool onDesktop)
     {
+        RunRoads(Roads(RecorderWorkbookWithABadLine()), onDesktop);
+    }
+
+    void RunRoads(const std::vector<Road>& roads, bool onDesktop)
+    {
         if (!PointerInputAvailable())
             GTEST_SKIP() << "the display has no XTest";
         InstallWxMessageHandler();
         SetModalAnswer([](wxDialog*) { return static_cast<int>(wxID_NONE); }); // every dialog shown for real
         const bool largeScreen = wxDisplay(0u).GetClientArea().width >= 1280;
-        for (const Road& road : Roads(RecorderWorkbookWithABadLine()))
+        for (const Road& road : roads)
             if ((onDesktop || !road.desktopOnly) && (largeScreen || !road.largeScreenOnly))
                 RunRoad(road);
     }
@@ -782,4 +1099,24 @@ TEST_F(AnsweredInAnyOrder, BoxesAndDialogsOfDifferentWindowsAnsweredInAnyOrderOn
     if (!WindowManagerRunning())
         GTEST_SKIP() << "needs a window manager (run under tests/common/with-openbox.sh)";
     RunEveryRoad(true);
+}
+
+// A failure told once still ends once: the control window's Set and then its
+// poll fail with the same text, the one box that tells both is answered, and
+// the control window polls again.
+TEST_F(AnsweredInAnyOrder, AFailureToldOnceForTwoCallersAnswersBoth)
+{
+    InstallWxMessageHandler();
+    for (const Road& road : FailureToldOnceRoads()) {
+        RunRoad(road);
+        m_drive->ForceException(1, 0x000C, 0);
+        m_drive->ForceException(1, 0x2501, 0);
+    }
+}
+
+TEST_F(AnsweredInAnyOrder, AClickOnTheHeldRecorderGivesItsDialogTheKeysOnDesktop)
+{
+    if (!WindowManagerRunning())
+        GTEST_SKIP() << "needs a window manager (run under tests/common/with-openbox.sh)";
+    RunRoads(HeldRecorderRoads(), true);
 }

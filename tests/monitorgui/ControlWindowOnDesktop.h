@@ -51,10 +51,19 @@ protected:
     static bool ClickCentre(wxWindow* button, const std::function<bool()>& done)
     {
         wxUIActionSimulator sim;
-        const wxRect rect = button->GetScreenRect();
         // On a loaded machine a click may come before the window takes it:
-        // it is given once more.
+        // it is given once more. The button is aimed at where it stands once
+        // its window has stopped moving: the window opened by the click
+        // before may still be making its room, and the control window moves
+        // with it.
         for (int attempt = 0; attempt < 2; ++attempt) {
+            wxRect rect = button->GetScreenRect();
+            PumpUntil([&] {
+                const wxRect before = rect;
+                PumpUntil(nullptr, 150);
+                rect = button->GetScreenRect();
+                return rect == before;
+            }, 5000);
             sim.MouseMove(rect.GetPosition() + rect.GetSize() / 2);
             PumpUntil(nullptr, 100);
             sim.MouseClick();

@@ -9,6 +9,7 @@
 #include "platform/files/BackgroundJob.h"
 #include "platform/resources/ResourceModule.h"
 #include "session/DriveSession.h"
+#include "tests/common/FrameCrc.h"
 #include "tests/common/MessageRecorder.h"
 #include "tests/common/RecordingWindows.h"
 #include "tools/SimulatedDrive.h"
@@ -19,16 +20,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-using Bytes = std::vector<std::uint8_t>;
-
-inline Bytes WithCrc(Bytes frame)
-{
-    const std::uint16_t crc = CalcCrc16(frame.size(), frame.data());
-    frame.push_back(static_cast<std::uint8_t>(crc & 0xFF));
-    frame.push_back(static_cast<std::uint8_t>(crc >> 8));
-    return frame;
-}
 
 inline Bytes Read(std::uint8_t station, std::uint16_t reg, std::uint8_t count)
 {

@@ -111,8 +111,10 @@ TEST_F(WindowModalTest, ALiveWindowsBoxesComeOneAfterAnotherAndDoNotWait)
 // Whatever its buttons, a live window's box never waits: AfxMessageBox
 // answers what Esc would at once, and AfxMessageBoxThen takes the answer
 // once it is given. A box that says what a box of the same window up or
-// waiting says is not asked again: a failure is told once.
-TEST_F(WindowModalTest, ALiveWindowsBoxesNeverWaitAndTheSameBoxIsToldOnce)
+// waiting says is not asked again: a failure is told once. Yet every caller
+// that asked it is answered when it is, in the order they asked, with the
+// answer it was given.
+TEST_F(WindowModalTest, ALiveWindowsBoxesNeverWaitAndTheSameBoxIsToldOnceAndAnswersEveryCaller)
 {
     std::vector<int> answers;
     {
@@ -132,11 +134,12 @@ TEST_F(WindowModalTest, ALiveWindowsBoxesNeverWaitAndTheSameBoxIsToldOnce)
         gtk_dialog_response(GTK_DIALOG(ShownMessageBoxes().front()), responses[k]);
     }
     EXPECT_TRUE(PumpUntil([&] { return TextsUp().empty() && WindowModalsUp().empty(); }, 2000));
-    EXPECT_EQ(answers, (std::vector<int>{ IDOK, 300 + IDOK }));
+    EXPECT_EQ(answers, (std::vector<int>{ 200 + IDYES, IDOK, 100 + IDOK, 300 + IDOK }));
 }
 
 // The window hides (its close) or goes: the box up and those waiting leave
-// with it, and no answer runs.
+// with it, and no answer runs, not even of a caller told by a box asked
+// before.
 TEST_F(WindowModalTest, AHiddenOrDestroyedWindowTakesItsBoxesAndTheirAnswers)
 {
     for (bool destroy : { false, true }) {
@@ -147,6 +150,8 @@ TEST_F(WindowModalTest, AHiddenOrDestroyedWindowTakesItsBoxesAndTheirAnswers)
             m_window->Show();
         }
         int answered = 0;
+        ShowBoxModalTo(m_window, "up", MB_OK, [&](int) { ++answered; });
+        ShowBoxModalTo(m_window, "waiting", MB_OK, [&](int) { ++answered; });
         ShowBoxModalTo(m_window, "up", MB_OK, [&](int) { ++answered; });
         ShowBoxModalTo(m_window, "waiting", MB_OK, [&](int) { ++answered; });
         ASSERT_TRUE(PumpUntil([&] { return TextsUp() == std::vector<std::string>{ "up" }; }, 2000));
@@ -160,6 +165,37 @@ TEST_F(WindowModalTest, AHiddenOrDestroyedWindowTakesItsBoxesAndTheirAnswers)
         if (!destroy)
             m_window->Destroy();
         PumpUntil(nullptr, 50);
+    }
+}
+
+// Of the callers one box answers, those after a caller whose answer closed
+// the window (hid it or destroyed it) are not answered: their window went.
+TEST_F(WindowModalTest, AWindowClosedByOneCallersAnswerTakesTheLaterCallersAnswers)
+{
+    for (bool destroy : { false, true }) {
+        SCOPED_TRACE(destroy ? "destroyed" : "hidden");
+        if (!m_window) {
+            m_window = new wxFrame(nullptr, wxID_ANY, "live window", wxPoint(50, 50), wxSize(300, 200));
+            CloseBoxWorksUnderBoxes(m_window);
+            m_window->Show();
+        }
+        std::vector<std::string> ran;
+        ShowBoxModalTo(m_window, "failed", MB_OK, [&](int) { ran.push_back("first"); });
+        ShowBoxModalTo(m_window, "failed", MB_OK, [&, destroy](int) {
+            ran.push_back("closing");
+            if (destroy)
+                m_window->Destroy();
+            else
+                m_window->Hide();
+        });
+        ShowBoxModalTo(m_window, "failed", MB_OK, [&](int) { ran.push_back("after"); });
+        ASSERT_TRUE(PumpUntil([&] { return TextsUp() == std::vector<std::string>{ "failed" }; }, 2000));
+        gtk_dialog_response(GTK_DIALOG(ShownMessageBoxes().front()), GTK_RESPONSE_OK);
+        EXPECT_TRUE(PumpUntil([&] { return TextsUp().empty() && WindowModalsUp().empty(); }, 2000));
+        EXPECT_EQ(ran, (std::vector<std::string>{ "first", "closing" }));
+        if (!destroy)
+            m_window->Destroy();
+        PumpUntil([&] { return !m_window; }, 2000);
     }
 }
 

@@ -1,3 +1,4 @@
+#include "tests/common/FileBytes.h"
 #include "session/CommSettings.h"
 #include "tests/common/PlantedFiles.h"
 #include "tests/common/TestPaths.h"
@@ -44,14 +45,6 @@ protected:
     std::unique_ptr<ScopedEnv> m_config;
 };
 
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 } // namespace
 
 TEST_F(CommSettingsTest, FirstRunValues)
@@ -73,7 +66,7 @@ TEST_F(CommSettingsTest, WrittenAndReadBack)
     g_nStopBitsIndex = 0;
     g_strStationText = "1,3,5-7";
     ASSERT_TRUE(SaveCommSettings());
-    EXPECT_EQ(ReadFile(SettingsPath("lcomfile.ini")), "/dev/pts/7\n3\n010\n1,3,5-7\n");
+    EXPECT_EQ(ReadFileBytes(SettingsPath("lcomfile.ini")), "/dev/pts/7\n3\n010\n1,3,5-7\n");
     EXPECT_FALSE(std::filesystem::exists(g_strAppFolder + "lcomfile.ini"));
 
     ResetCommSettings();
@@ -99,7 +92,7 @@ TEST_F(CommSettingsTest, TheProgramFolderIsReadWhenTheSettingsFolderHasNone)
 
     g_strStationText = "7";
     ASSERT_TRUE(SaveCommSettings());
-    EXPECT_EQ(ReadFile(SettingsPath("lcomfile.ini")), "/dev/ttyS2\n3\n100\n7\n");
+    EXPECT_EQ(ReadFileBytes(SettingsPath("lcomfile.ini")), "/dev/ttyS2\n3\n100\n7\n");
     ResetCommSettings();
     ASSERT_TRUE(LoadCommSettings());
     EXPECT_EQ(g_strStationText, "7");
@@ -115,7 +108,7 @@ TEST_F(CommSettingsTest, TheSharedTemporaryFolderIsNeitherReadNorWritten)
     EXPECT_FALSE(LoadCommSettings());
     EXPECT_EQ(g_strStationText, "4");
     EXPECT_TRUE(SaveCommSettings());
-    EXPECT_EQ(ReadFile(tempFolder + "lcomfile.ini"), "/dev/ttyS9\n0\n000\n9\n");
+    EXPECT_EQ(ReadFileBytes(tempFolder + "lcomfile.ini"), "/dev/ttyS9\n0\n000\n9\n");
     std::filesystem::remove_all(tempFolder);
 }
 
@@ -131,7 +124,7 @@ TEST_F(CommSettingsTest, AFailedWriteKeepsTheOldFile)
     }
     std::string said = captured.Take();
     EXPECT_NE(said.find("File too large"), std::string::npos) << said;
-    EXPECT_EQ(ReadFile(SettingsPath("lcomfile.ini")), "\n2\n121\n1\n");
+    EXPECT_EQ(ReadFileBytes(SettingsPath("lcomfile.ini")), "\n2\n121\n1\n");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_configHome + "d390"),
                             std::filesystem::directory_iterator()),
               1)

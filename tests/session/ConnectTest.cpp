@@ -2,6 +2,7 @@
 // the frames on the wire, the messages, the status panes, the station lists
 // and the two settings files.
 
+#include "tests/common/FileBytes.h"
 #include "ConnectTestSupport.h"
 
 #include "document/D390DocData.h"
@@ -18,14 +19,6 @@ namespace {
 constexpr std::uint16_t kRegParam0002 = 0x0002;
 constexpr std::uint16_t kRegSeries = 0x252F;
 constexpr std::uint16_t kRegModel = 0x0D00;
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 std::string Pane(const TestSession& session, int pane)
 {
@@ -93,8 +86,8 @@ TEST(Connect, OneStationOnThePseudoTerminal)
     EXPECT_EQ(session.m_strStations, "1");
 
     // Both settings files, and what a later start reads back from them.
-    EXPECT_EQ(ReadFile(settings.Path("lcomfile.ini")), drive->GetPtyPath() + "\n1\n120\n1\n");
-    EXPECT_EQ(ReadFile(settings.Path("tm4comfile.ini")), drive->GetPtyPath() + "\n");
+    EXPECT_EQ(ReadFileBytes(settings.Path("lcomfile.ini")), drive->GetPtyPath() + "\n1\n120\n1\n");
+    EXPECT_EQ(ReadFileBytes(settings.Path("tm4comfile.ini")), drive->GetPtyPath() + "\n");
     ResetCommSettings();
     ASSERT_TRUE(LoadCommSettings());
     EXPECT_EQ(g_strCommPort, drive->GetPtyPath());
@@ -319,8 +312,8 @@ TEST(Connect, ThroughTheNetworkAdapter)
     EXPECT_EQ(Requests(*drive), expected);
     for (const SimFrame& logged : drive->GetFrameLog())
         EXPECT_EQ(logged.transport, SimTransport::Tcp);
-    EXPECT_EQ(ReadFile(settings.Path("tm4comfile.ini")), "TCPIP\n00-20-4a-00-00-01\n1\n00-20-4a-00-00-01\npump room\n");
-    EXPECT_EQ(ReadFile(settings.Path("lcomfile.ini")).substr(0, 6), "TCPIP\n");
+    EXPECT_EQ(ReadFileBytes(settings.Path("tm4comfile.ini")), "TCPIP\n00-20-4a-00-00-01\n1\n00-20-4a-00-00-01\npump room\n");
+    EXPECT_EQ(ReadFileBytes(settings.Path("lcomfile.ini")).substr(0, 6), "TCPIP\n");
 
     // A later dialog finds the adapter under its saved name.
     CNetModuleSettings later;
@@ -360,7 +353,7 @@ TEST(NetModuleSettings, MergesAndKeepsBlankNames)
     b.m_strName = "line 2";
     modules.m_Discovered = {a, b};
     ASSERT_TRUE(modules.Save("/dev/ttyUSB0"));
-    EXPECT_EQ(ReadFile(settings.Path("tm4comfile.ini")),
+    EXPECT_EQ(ReadFileBytes(settings.Path("tm4comfile.ini")),
               "/dev/ttyUSB0\n2\n0a-1b-2c-3d-4e-5f\n \n00-20-4a-00-00-02\nline 2\n");
 
     // A known adapter takes the discovered name; a new one is appended.
@@ -374,7 +367,7 @@ TEST(NetModuleSettings, MergesAndKeepsBlankNames)
     next.m_Discovered = {b, c};
     next.m_strSelectedMac = b.m_strMac;
     ASSERT_TRUE(next.Save("TCPIP"));
-    EXPECT_EQ(ReadFile(settings.Path("tm4comfile.ini")),
+    EXPECT_EQ(ReadFileBytes(settings.Path("tm4comfile.ini")),
               "TCPIP\n00-20-4a-00-00-02\n3\n0a-1b-2c-3d-4e-5f\n \n00-20-4a-00-00-02\nline two\n"
               "00-20-4a-00-00-03\n \n");
 
@@ -411,7 +404,7 @@ TEST(HandOverConnect, ConnectsAtOnce)
     EXPECT_EQ(Pane(session, kPaneLink), Text(61540));
     EXPECT_TRUE(messages.Texts().empty());
     EXPECT_EQ(Requests(*drive), ProbeFrames(4));
-    EXPECT_EQ(ReadFile(settings.Path("lcomfile.ini")), drive->GetPtyPath() + "\n1\n111\n4\n");
+    EXPECT_EQ(ReadFileBytes(settings.Path("lcomfile.ini")), drive->GetPtyPath() + "\n1\n111\n4\n");
 }
 
 TEST(HandOverConnect, RollsBackOnFailure)

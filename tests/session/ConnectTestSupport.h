@@ -6,6 +6,7 @@
 #include "link/SerialComm.h"
 #include "session/CommSettings.h"
 #include "session/DriveSession.h"
+#include "tests/common/FrameCrc.h"
 #include "tests/common/MessageRecorder.h"
 #include "tests/common/RecordingWindows.h"
 #include "tests/common/TestPaths.h"
@@ -18,8 +19,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-using Bytes = std::vector<std::uint8_t>;
 
 // The windows a test session records into, made before the session.
 struct RecordedWindows {
@@ -38,15 +37,6 @@ public:
         m_pComm = nullptr;
     }
 };
-
-// Appends the Modbus CRC, low byte first.
-inline Bytes WithCrc(Bytes frame)
-{
-    std::uint16_t crc = CSimulatedDrive::Crc16(frame.data(), frame.size());
-    frame.push_back(static_cast<std::uint8_t>(crc & 0xFF));
-    frame.push_back(static_cast<std::uint8_t>(crc >> 8));
-    return frame;
-}
 
 // A read request of count registers from reg.
 inline Bytes ReadRequest(int station, std::uint16_t reg, int count = 1)

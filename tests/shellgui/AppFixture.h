@@ -20,6 +20,9 @@
 #include <string>
 #include <vector>
 
+// The station of the simulated drive that the tests connect.
+inline constexpr int kStation = 1;
+
 class AppFixture : public ::testing::Test {
 protected:
     void SetUp() override

@@ -33,7 +33,7 @@ T* Find(wxWindow* dialog, int id)
     return control;
 }
 
-void Click(wxWindow* dialog, int id)
+void ClickButton(wxWindow* dialog, int id)
 {
     wxWindow* control = dialog->FindWindow(id);
     ASSERT_NE(control, nullptr);
@@ -114,7 +114,7 @@ TEST_F(ConnectDlgTest, ShowsTheLastSettingsAndConnectsOnThePseudoTerminal)
     Find<wxRadioButton>(&dialog, CConnectDlg::IDC_PARITY_EVEN + 2)->SetValue(true);
     std::size_t messagesWhenConnected = 99;
     dialog.m_onConnected = [&] { messagesWhenConnected = m_messages.Texts().size(); };
-    Click(&dialog, wxID_OK);
+    ClickButton(&dialog, wxID_OK);
     EXPECT_EQ(messagesWhenConnected, 0u) << "the list is refreshed before \"Link successful!\"";
     EXPECT_EQ(dialog.GetReturnCode(), wxID_OK);
     EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{LoadResString(61470)});
@@ -130,7 +130,7 @@ TEST_F(ConnectDlgTest, ShowsTheLastSettingsAndConnectsOnThePseudoTerminal)
     EXPECT_TRUE(again.FindWindow(CConnectDlg::IDC_DISCONNECT)->IsEnabled());
     EXPECT_FALSE(again.FindWindow(CConnectDlg::IDC_PORT)->IsEnabled());
     EXPECT_EQ(Find<wxRadioButton>(&again, CConnectDlg::IDC_PARITY_EVEN + 2)->GetValue(), true);
-    Click(&again, CConnectDlg::IDC_DISCONNECT);
+    ClickButton(&again, CConnectDlg::IDC_DISCONNECT);
     EXPECT_EQ(m_session.m_bConnected, 0);
     EXPECT_EQ(m_session.m_pComm, nullptr);
     EXPECT_TRUE(again.FindWindow(wxID_OK)->IsEnabled());
@@ -147,7 +147,7 @@ TEST_F(ConnectDlgTest, AFailedConnectKeepsTheDialogOpen)
     CConnectDlg dialog(nullptr, m_session, kDefaultModelCode);
     SetText(&dialog, CConnectDlg::IDC_STATIONS, "1");
     dialog.SetReturnCode(0);
-    Click(&dialog, wxID_OK);
+    ClickButton(&dialog, wxID_OK);
     EXPECT_EQ(dialog.GetReturnCode(), 0);
     EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{LoadResString(61479)});
     EXPECT_EQ(m_session.m_bConnected, 0);
@@ -155,7 +155,7 @@ TEST_F(ConnectDlgTest, AFailedConnectKeepsTheDialogOpen)
 
     m_messages.Clear();
     SetText(&dialog, CConnectDlg::IDC_STATIONS, "");
-    Click(&dialog, wxID_OK);
+    ClickButton(&dialog, wxID_OK);
     EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{LoadResString(61464)});
 }
 
@@ -188,13 +188,13 @@ TEST_F(ConnectDlgTest, NetworkAdapterSearchSetIpAssignIpAndConnect)
     // The same address, a new name: nothing goes to the adapter.
     drive->ClearFrameLog();
     AnswerNextDialog({{CSetIpDlg::IDC_IP, "127.0.0.1"}, {CSetIpDlg::IDC_NAME, "pump room"}});
-    Click(&dialog, CConnectDlg::IDC_SET_IP);
+    ClickButton(&dialog, CConnectDlg::IDC_SET_IP);
     EXPECT_EQ(IpButton(&dialog), "127.0.0.1(pump room)");
     EXPECT_EQ(drive->GetModuleIp(), "127.0.0.1");
 
     // A new address: the adapter moves, a new search finds it there.
     AnswerNextDialog({{CSetIpDlg::IDC_IP, "127.0.0.5"}, {CSetIpDlg::IDC_NAME, "pump room"}});
-    Click(&dialog, CConnectDlg::IDC_SET_IP);
+    ClickButton(&dialog, CConnectDlg::IDC_SET_IP);
     EXPECT_TRUE(m_messages.Texts().empty());
     EXPECT_EQ(drive->GetModuleIp(), "127.0.0.5");
     EXPECT_EQ(IpButton(&dialog), "127.0.0.5(pump room)");
@@ -202,7 +202,7 @@ TEST_F(ConnectDlgTest, NetworkAdapterSearchSetIpAssignIpAndConnect)
     // Another adapter by MAC.
     CConnectDlg::s_nAssignSettleMs = 0;
     AnswerNextDialog({{CAssignIpDlg::IDC_MAC, "00-20-4a-00-00-01"}, {CAssignIpDlg::IDC_IP, "127.0.0.6"}});
-    Click(&dialog, CConnectDlg::IDC_OTHER_QW47);
+    ClickButton(&dialog, CConnectDlg::IDC_OTHER_QW47);
     CConnectDlg::s_nAssignSettleMs = 5000;
     EXPECT_EQ(drive->GetModuleIp(), "127.0.0.6");
     EXPECT_EQ(IpButton(&dialog).substr(0, 10), "127.0.0.6(");
@@ -210,7 +210,7 @@ TEST_F(ConnectDlgTest, NetworkAdapterSearchSetIpAssignIpAndConnect)
     // A refused change.
     drive->SetRefuseAddressChange(true);
     AnswerNextDialog({{CSetIpDlg::IDC_IP, "127.0.0.7"}, {CSetIpDlg::IDC_NAME, "x"}});
-    Click(&dialog, CConnectDlg::IDC_SET_IP);
+    ClickButton(&dialog, CConnectDlg::IDC_SET_IP);
     EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{"set IP address failed!"});
     EXPECT_EQ(drive->GetModuleIp(), "127.0.0.6");
     drive->SetRefuseAddressChange(false);
@@ -219,7 +219,7 @@ TEST_F(ConnectDlgTest, NetworkAdapterSearchSetIpAssignIpAndConnect)
     // Connect through "TCPIP" to the adapter.
     m_messages.Clear();
     SetText(&dialog, CConnectDlg::IDC_STATIONS, "1");
-    Click(&dialog, wxID_OK);
+    ClickButton(&dialog, wxID_OK);
     EXPECT_EQ(dialog.GetReturnCode(), wxID_OK);
     EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{LoadResString(61470)});
     EXPECT_EQ(m_session.m_bNetLink, 1);
@@ -233,11 +233,11 @@ TEST_F(ConnectDlgTest, NetworkAdapterSearchSetIpAssignIpAndConnect)
     EXPECT_EQ(IpButton(&connected), "127.0.0.6");
     // After Disconnect there, the IP button searches first: with no adapter
     // answering it says so; once one answers, it offers that adapter.
-    Click(&connected, CConnectDlg::IDC_DISCONNECT);
+    ClickButton(&connected, CConnectDlg::IDC_DISCONNECT);
     EXPECT_EQ(m_session.m_pComm, nullptr);
     drive->SetDiscoverySilent(true);
     m_messages.Clear();
-    Click(&connected, CConnectDlg::IDC_SET_IP);
+    ClickButton(&connected, CConnectDlg::IDC_SET_IP);
     EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{LoadResString(61927)});
     drive->SetDiscoverySilent(false);
     int setIpShown = 0;
@@ -246,7 +246,7 @@ TEST_F(ConnectDlgTest, NetworkAdapterSearchSetIpAssignIpAndConnect)
         EXPECT_EQ(dynamic_cast<CSetIpDlg*>(shown)->m_strIp, "127.0.0.6");
         return int(wxID_CANCEL);
     });
-    Click(&connected, CConnectDlg::IDC_SET_IP);
+    ClickButton(&connected, CConnectDlg::IDC_SET_IP);
     EXPECT_EQ(setIpShown, 1);
     EXPECT_EQ(Find<wxChoice>(&connected, CConnectDlg::IDC_MODULE)->GetCount(), 1u);
     SetModalAnswer(nullptr);
@@ -274,7 +274,7 @@ TEST_F(ConnectDlgTest, TheTypedPortDecidesSerialOrNetworkAfterTcpipWasUsed)
     // Typed, as the README says, with no choice made in the list.
     Find<wxComboBox>(&dialog, CConnectDlg::IDC_PORT)->ChangeValue(wxString::FromUTF8(drive->GetPtyPath()));
     drive->ClearFrameLog();
-    Click(&dialog, wxID_OK);
+    ClickButton(&dialog, wxID_OK);
     EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{LoadResString(61470)});
     ASSERT_NE(m_session.m_pComm, nullptr);
     EXPECT_FALSE(m_session.m_pComm->IsNetLink());
@@ -338,26 +338,26 @@ TEST_F(ConnectDlgTest, PasswordDialogsCheckTheirTexts)
     SetText(&set, CPasswordSetDlg::IDC_PASSWORD, "123");
     SetText(&set, CPasswordSetDlg::IDC_REPEAT, "124");
     set.SetReturnCode(0);
-    Click(&set, wxID_OK);
+    ClickButton(&set, wxID_OK);
     EXPECT_EQ(set.GetReturnCode(), 0) << "the dialog stays open";
     SetText(&set, CPasswordSetDlg::IDC_REPEAT, "123");
-    Click(&set, wxID_OK);
+    ClickButton(&set, wxID_OK);
     EXPECT_EQ(set.GetReturnCode(), wxID_OK);
     EXPECT_EQ(set.m_strPassword, "123");
 
     CChangePasswordDlg change;
     SetText(&change, CChangePasswordDlg::IDC_OLD, "1a");
     change.SetReturnCode(0);
-    Click(&change, wxID_OK);
+    ClickButton(&change, wxID_OK);
     EXPECT_EQ(change.GetReturnCode(), 0);
     SetText(&change, CChangePasswordDlg::IDC_OLD, "11");
     SetText(&change, CChangePasswordDlg::IDC_NEW, "65536");
     SetText(&change, CChangePasswordDlg::IDC_REPEAT, "65536");
-    Click(&change, wxID_OK);
+    ClickButton(&change, wxID_OK);
     EXPECT_EQ(change.GetReturnCode(), 0);
     SetText(&change, CChangePasswordDlg::IDC_NEW, "65535");
     SetText(&change, CChangePasswordDlg::IDC_REPEAT, "65535");
-    Click(&change, wxID_OK);
+    ClickButton(&change, wxID_OK);
     EXPECT_EQ(change.GetReturnCode(), wxID_OK);
     EXPECT_EQ(change.m_strOld, "11");
     EXPECT_EQ(change.m_strNew, "65535");
@@ -365,7 +365,7 @@ TEST_F(ConnectDlgTest, PasswordDialogsCheckTheirTexts)
     CPasswordInputDlg input;
     SetText(&input, CPasswordInputDlg::IDC_PASSWORD, "9 9");
     input.SetReturnCode(0);
-    Click(&input, wxID_OK);
+    ClickButton(&input, wxID_OK);
     EXPECT_EQ(input.GetReturnCode(), 0);
     EXPECT_EQ(m_messages.Texts(), (std::vector<std::string>{LoadResString(61550), LoadResString(61552),
                                                             LoadResString(61460), LoadResString(61552)}));

@@ -31,7 +31,6 @@
 
 namespace {
 
-constexpr int kStation = 1;
 constexpr int kSilentStation = 2;
 constexpr std::uint32_t kModel = 0x11004B5;
 

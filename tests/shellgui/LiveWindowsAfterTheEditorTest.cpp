@@ -40,7 +40,6 @@
 
 namespace {
 
-constexpr int kStation = 1;
 constexpr std::uint32_t kModel = 0x11004B5;
 
 // The top-level widgets whose map the X server has reported (and not yet

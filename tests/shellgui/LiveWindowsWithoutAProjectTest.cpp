@@ -28,7 +28,6 @@
 
 namespace {
 
-constexpr int kStation = 1;
 
 template <typename Window>
 Window* FindShown()

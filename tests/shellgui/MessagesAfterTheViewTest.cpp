@@ -37,7 +37,6 @@
 
 namespace {
 
-constexpr int kStation = 1;
 constexpr std::uint32_t kDriveModel = 0x11004B5; // S family, group 14 from version 1093
 constexpr unsigned IDS_READ_SUCCESSFUL = 61575;
 constexpr unsigned IDS_WRITE_SUCCESSFUL = 61541;

@@ -27,7 +27,6 @@
 
 namespace {
 
-constexpr int kStation = 1;
 constexpr std::uint32_t kModel = 0x11004B5; // with group 14 from version 1093
 constexpr int kReplyDelayMs = 15;
 constexpr std::uint16_t kReg1420 = 0x0E14;

@@ -1,6 +1,7 @@
 // The printed report's pages and positions for the report's known cases: an
 // A4 printable area of 2100 x 2970 tenths of a millimetre.
 
+#include "tests/document/DocTestSupport.h"
 #include "view/PrintLayout.h"
 
 #include <gtest/gtest.h>
@@ -12,19 +13,6 @@ namespace {
 
 constexpr int kW = 2100;
 constexpr int kH = 2970;
-
-char Digit(int v) { return static_cast<char>('0' + v); }
-
-std::string Code(int group, int item)
-{
-    std::string code;
-    code += Digit(group / 10);
-    code += Digit(group % 10);
-    code += '-';
-    code += Digit(item / 10);
-    code += Digit(item % 10);
-    return code;
-}
 
 // A table whose group g has definedPerGroup[g] parameters; record 1 of a
 // group is a placeholder (not defined), so the printed rows skip it.

@@ -1,0 +1,116 @@
+#!/usr/bin/python3
+"""Does an action over AT-SPI as a screen reader does, then, told that the
+window it opened is up, reads the process's windows over the same
+connection, as a reader reads a window that opens after its action.
+
+Usage: act_then_read.py PID WHEN menu WITHIN NAME
+       act_then_read.py PID WHEN row WINDOW TEXT ACTION
+"menu" does the action of a menu item or button (as do_action.py), "row"
+the action ("activate", "edit", "expand or contract") of the first cell of
+the first row of WINDOW's tables whose first cell's name begins with TEXT.
+Once the file WHEN exists
+(at most thirty seconds later) it prints one line per top-level window,
+"window<TAB>role<TAB>name", and one per object below it,
+"control<TAB>window name<TAB>role<TAB>name".
+Exit code 0: acted and read; 2: no such control or never told; 77: no
+accessibility bus (or no pyatspi); 1: the process is not on it.
+"""
+import os
+import sys
+import time
+
+from atspi_reading import NO_BUS, applications, clean, click, need_pyatspi, table_of, walk
+
+need_pyatspi(NO_BUS)
+
+import do_action  # noqa: E402
+
+# Rows looked at in each table: the parameter list's longest group and more.
+MAX_ROWS = 200
+
+
+def find_row(pid, window, text):
+    found = []
+
+    def visit(node, role, depth):
+        if found:
+            return False
+        if depth == 1:
+            return node.name == window
+        table = table_of(node)
+        if table is None:
+            return True
+        for row in range(min(MAX_ROWS, table.nRows)):
+            cell = table.getAccessibleAt(row, 0)
+            if cell is not None and (cell.name or "").strip().startswith(text):
+                found.append(cell)
+                break
+        return False
+
+    for app in applications(pid):
+        walk(app, visit)
+    return found[0] if found else None
+
+
+def found(look):
+    deadline = time.time() + 10
+    node = look()
+    while node is None and time.time() < deadline:
+        time.sleep(0.1)
+        node = look()
+    return node
+
+
+def act(pid, kind, args):
+    if kind == "menu":
+        node = found(lambda: do_action.find(pid, args[0], args[1:]))
+        if node is not None:
+            click(node)
+        return node is not None
+    cell = found(lambda: find_row(pid, args[0], args[1]))
+    if cell is None:
+        return False
+    action = cell.queryAction()
+    names = [action.getName(k) for k in range(action.nActions)]
+    if args[2] not in names:
+        return False
+    action.doAction(names.index(args[2]))
+    return True
+
+
+def read(pid):
+    window = [""]
+
+    def visit(node, role, depth):
+        try:
+            name = node.name
+        except Exception:
+            return False
+        if depth == 1:
+            window[0] = name
+            print("window\t%s\t%s" % (clean(role), clean(name)))
+        elif depth > 1:
+            print("control\t%s\t%s\t%s" % (clean(window[0]), clean(role), clean(name)))
+        return role not in ("table", "tree table", "tree")
+
+    for app in applications(pid):
+        walk(app, visit)
+
+
+def main():
+    pid, when, kind = int(sys.argv[1]), sys.argv[2], sys.argv[3]
+    if not act(pid, kind, sys.argv[4:]):
+        print("nothing to act on: %r" % sys.argv[3:], file=sys.stderr)
+        return 2
+    deadline = time.time() + 30
+    while not os.path.exists(when):
+        if time.time() > deadline:
+            print("never told to read", file=sys.stderr)
+            return 2
+        time.sleep(0.01)
+    read(pid)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
