@@ -131,10 +131,12 @@ TEST_F(ReadKeepsWindowsLiveTest, TheWindowThreadServesEventsWhileTheDriveIsRead)
     EXPECT_FALSE(closed);
     EXPECT_FALSE(frame.IsBeingDeleted());
 
-    // The transfer took many ticks of the timer, each served while the
-    // progress window stood and the main frame took no input.
+    // The timer was served during the transfer, while the progress window
+    // stood and the main frame took no input. A window thread held for the
+    // whole read would see one tick at most, after it; how many more it sees
+    // depends on how busy the machine is.
     EXPECT_GT(drive->GetFrameCount(), 15u);
-    EXPECT_GE(ticks, 10) << "the window thread served the timer during the read";
+    EXPECT_GE(ticks, 3) << "the window thread served the timer during the read";
     EXPECT_GE(watch.m_ticksWithProgress, ticks / 2);
     EXPECT_EQ(watch.m_ticksFrameEnabled, 0);
     EXPECT_TRUE(frame.IsEnabled());
