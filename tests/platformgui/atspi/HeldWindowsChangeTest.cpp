@@ -30,6 +30,7 @@
 #include "platform/windows/WindowModal.h"
 #include "platform/windows/WxMessageBox.h"
 #include "shell/ConnectDlg.h"
+#include "tests/common/ShownTopLevel.h"
 #include "tests/common/TimerScript.h"
 #include "tests/platformgui/atspi/AtspiReading.h"
 #include "tests/shellgui/ConnectedMainWindowFixture.h"
@@ -47,16 +48,6 @@
 #include <vector>
 
 namespace {
-
-template <typename Window>
-Window* FindShownWindow()
-{
-    for (wxWindowList::compatibility_iterator node = wxTopLevelWindows.GetFirst(); node; node = node->GetNext())
-        if (auto* window = dynamic_cast<Window*>(node->GetData());
-            window && window->IsShownOnScreen() && !window->IsBeingDeleted())
-            return window;
-    return nullptr;
-}
 
 // What a reader's request did, as change_control.py tells it.
 struct ReaderRequest {
@@ -221,7 +212,7 @@ TEST_F(ToolkitHoldsOnDesktop, TheMainWindowsToolsDoNothingUnderItsOwnBox)
                     failures.push_back(name + ": told available under the box");
                 if (!WritesSince(*m_drive, mark).empty())
                     failures.push_back(name + ": a write reached the drive");
-                if (FindShownWindow<CKeyPadDlg>())
+                if (ShownTopLevel<CKeyPadDlg>())
                     failures.push_back(name + ": the keypad opened");
                 if (Doc() != project)
                     failures.push_back(name + ": the project was replaced");
@@ -263,7 +254,7 @@ TEST_F(HeldControlWindowStationOnDesktop, TheStationStaysUnderTheControlWindowsO
     auto station = [&] { return static_cast<wxChoice*>(control->FindWindow(CMonitorControlDlg::IDC_STATION)); };
     TimerScript script({
         [&] {
-            control = FindShownWindow<CMonitorControlDlg>();
+            control = ShownTopLevel<CMonitorControlDlg>();
             return control != nullptr;
         },
         [&] {
@@ -331,7 +322,7 @@ TEST_F(HeldWindowsStayOnDesktop, TheRecordersParameterSetWaitsForTheRecordersLat
     bool stayedUnderBox = false;
     TimerScript script({
         [&] {
-            recorder = FindShownWindow<CGraphDlg>();
+            recorder = ShownTopLevel<CGraphDlg>();
             return recorder != nullptr;
         },
         [&] {
@@ -339,7 +330,7 @@ TEST_F(HeldWindowsStayOnDesktop, TheRecordersParameterSetWaitsForTheRecordersLat
             return true;
         },
         [&] {
-            set = FindShownWindow<CGraphSetDlg>();
+            set = ShownTopLevel<CGraphSetDlg>();
             return set != nullptr && !WindowModalsUp().empty();
         },
         [&] {
@@ -398,11 +389,11 @@ TEST_F(HeldWindowsStayOnDesktop, TheMainWindowsListAndTreeStayUnderALiveWindowAn
         std::function<wxWindow*()> shown;
     };
     const std::vector<Holder> holders = {
-        {"the keypad", ID_KEYPAD, [] { return static_cast<wxWindow*>(FindShownWindow<CKeyPadDlg>()); }},
+        {"the keypad", ID_KEYPAD, [] { return static_cast<wxWindow*>(ShownTopLevel<CKeyPadDlg>()); }},
         {"the control window", ID_MONITOR_CONTROL,
-         [] { return static_cast<wxWindow*>(FindShownWindow<CMonitorControlDlg>()); }},
+         [] { return static_cast<wxWindow*>(ShownTopLevel<CMonitorControlDlg>()); }},
         {"Print Preview", ID_FILE_PRINT_PREVIEW,
-         [] { return static_cast<wxWindow*>(FindShownWindow<wxPreviewFrame>()); }},
+         [] { return static_cast<wxWindow*>(ShownTopLevel<wxPreviewFrame>()); }},
     };
     for (const Holder& holder : holders) {
         const std::string what = std::string("under ") + holder.name;
@@ -422,7 +413,7 @@ TEST_F(HeldWindowsStayOnDesktop, TheMainWindowsListAndTreeStayUnderALiveWindowAn
                 activate = Reader(frameTitle, "table cell", row, "act", "activate");
                 edit = Reader(frameTitle, "table cell", otherGroup, "act", "edit");
                 select = Reader(frameTitle, "table cell", otherGroup, "select");
-                editorOpened = FindShownWindow<CParamGroupDlg>() != nullptr;
+                editorOpened = ShownTopLevel<CParamGroupDlg>() != nullptr;
                 groupAfter = View()->GetListGroup();
                 window->Close();
                 return true;
