@@ -116,6 +116,12 @@ else
 fi
 
 export DISPLAY=":$number"
+if [ -n "$slot" ]; then
+  # A screen reader's bus announces itself on the display's root window and
+  # can outlive, for a moment, the test that started it; the server then has
+  # not reset yet. A test that found it would talk to a bus that is going.
+  xprop -root -remove AT_SPI_BUS 2>/dev/null
+fi
 mkdir -p "$private/home" "$private/tmp"
 export HOME="$private/home"
 export TMPDIR="$private/tmp"
