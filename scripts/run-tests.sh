@@ -62,8 +62,10 @@ stage "plain build" bash scripts/build.sh build
 background() {
   local name=$1 log=$2; shift 2
   echo "==== $name: started beside the tests, at a lower priority (its output: $log)"
-  bg_name=$name bg_log=$log bg_start=$SECONDS
-  nice -n 10 "$@" >"$log" 2>&1 &
+  bg_name=$name bg_log=$log bg_start=$(date +%s)
+  # The build notes when it ended: its own time, not the tests' around it.
+  rm -f "$log.ended"
+  { nice -n 10 "$@" && bg_status=0 || bg_status=$?; date +%s >"$log.ended"; exit "$bg_status"; } >"$log" 2>&1 &
   bg_pid=$!
 }
 # Waits for the build started by background, showing its progress.
@@ -76,7 +78,7 @@ await_background() {
   local status=0
   wait "$bg_pid" || status=$?
   [ -n "${tailer:-}" ] && { wait "$tailer" 2>/dev/null || true; }
-  local took=$((SECONDS - bg_start))
+  local took=$(($(cat "$bg_log.ended" 2>/dev/null || date +%s) - bg_start))
   if [ "$status" -ne 0 ]; then
     echo "==== $bg_name failed; the end of its output:"
     tail -n 60 "$bg_log"

@@ -33,7 +33,7 @@
 #include "tests/common/ShownTopLevel.h"
 #include "tests/common/TimerScript.h"
 #include "tests/platformgui/atspi/AtspiReading.h"
-#include "tests/shellgui/ConnectedMainWindowFixture.h"
+#include "tests/platformgui/atspi/MainWindowUnderAReaderFixture.h"
 
 #include <gtk/gtk.h>
 #include <wx/choice.h>
@@ -84,19 +84,15 @@ Bytes StopFrame(std::uint8_t station)
     return frame;
 }
 
-class HeldWindowsChangeOnDesktop : public ConnectedMainWindowFixture {
+class HeldWindowsChangeOnDesktop : public MainWindowUnderAReaderFixture {
 protected:
     void SetUp() override
     {
-        MainWindowFixture::SetUp();
-        if (!WindowManagerRunning())
-            GTEST_SKIP() << "needs a window manager (registered to run under openbox)";
-        SKIP_WITHOUT_SESSION_BUS();
+        MainWindowUnderAReaderFixture::SetUp();
+        if (IsSkipped())
+            return;
         StartDriveForTheProgram(DriveConfig(Stations(), 0x11004B5, 1093));
-        m_answer = [this](wxDialog* dialog) {
-            m_dialogs.push_back(dialog->GetTitle().utf8_string());
-            return int(wxID_CANCEL);
-        };
+        CancelAndCountDialogs();
         StartWithProject();
         // Connected to every station of the drive, each of the same model.
         CDriveSession& session = Frame().Session();
@@ -107,18 +103,7 @@ protected:
         }
         if (RunReader("read_focus.py", "", 5).NoBus())
             GTEST_SKIP() << "the accessibility bus did not start";
-        // GTK's own road for an item of a menu that is not open, as in the
-        // other reader tests.
-        SetExpectedToolkitCritical([](const std::string& domain, const std::string& message) {
-            return (domain == "Gdk" && message.find("gdk_window_get_window_type") != std::string::npos) ||
-                   (domain == "Gtk" && message.find("gtk_accessible_get_widget") != std::string::npos);
-        });
-    }
-
-    void TearDown() override
-    {
-        SetExpectedToolkitCritical(nullptr);
-        ConnectedMainWindowFixture::TearDown();
+        AllowClosedMenuComplaints();
     }
 
     virtual std::vector<int> Stations() const { return {1}; }
@@ -142,25 +127,7 @@ protected:
         return request;
     }
 
-    // Whatever the last request posted has run.
-    static void Settle()
-    {
-        bool settled = false;
-        wxTheApp->CallAfter([&settled] { settled = true; });
-        PumpUntil([&settled] { return settled; }, 10000);
-    }
-
-    std::string Dialogs() const
-    {
-        std::string all;
-        for (const std::string& title : m_dialogs)
-            all += "\"" + title + "\" ";
-        return all;
-    }
-
     std::string ToolName(int id) { return Frame().GetToolBar()->GetToolShortHelp(id).utf8_string(); }
-
-    std::vector<std::string> m_dialogs;
 };
 
 class ToolkitHoldsOnDesktop : public HeldWindowsChangeOnDesktop {};

@@ -20,7 +20,7 @@
 #include "monitor/MonitorStatusDlg.h"
 #include "tests/common/TimerScript.h"
 #include "tests/platformgui/atspi/AtspiReading.h"
-#include "tests/shellgui/ConnectedMainWindowFixture.h"
+#include "tests/platformgui/atspi/MainWindowUnderAReaderFixture.h"
 
 #include <gtk/gtk.h>
 #include <wx/button.h>
@@ -87,36 +87,24 @@ struct MenuCommand {
     int id;
 };
 
-class HeldWindowsReaderOnDesktop : public ConnectedMainWindowFixture {
+class HeldWindowsReaderOnDesktop : public MainWindowUnderAReaderFixture {
 protected:
     void SetUp() override
     {
-        MainWindowFixture::SetUp();
-        if (!WindowManagerRunning())
-            GTEST_SKIP() << "needs a window manager (registered to run under openbox)";
-        SKIP_WITHOUT_SESSION_BUS();
+        MainWindowUnderAReaderFixture::SetUp();
+        if (IsSkipped())
+            return;
         StartDriveForTheProgram(DriveConfig({1}, 0x11004B5, 1093));
-        // A dialog that comes up is a command that acted: counted, cancelled.
-        m_answer = [this](wxDialog* dialog) {
-            m_dialogs.push_back(dialog->GetTitle().utf8_string());
-            return int(wxID_CANCEL);
-        };
+        CancelAndCountDialogs();
         StartWithProject();
         m_seen = std::make_unique<CommandsSeen>();
-        // GTK's own road for an item of a menu that is not open: it selects
-        // the item in an unmapped menu and looks for the menu among the
-        // item's accessible parents up to the window. Not the program's.
-        SetExpectedToolkitCritical([](const std::string& domain, const std::string& message) {
-            return (domain == "Gdk" && message.find("gdk_window_get_window_type") != std::string::npos) ||
-                   (domain == "Gtk" && message.find("gtk_accessible_get_widget") != std::string::npos);
-        });
+        AllowClosedMenuComplaints();
     }
 
     void TearDown() override
     {
-        SetExpectedToolkitCritical(nullptr);
         m_seen.reset();
-        ConnectedMainWindowFixture::TearDown();
+        MainWindowUnderAReaderFixture::TearDown();
     }
 
     // Does the reader's action on item of menu (or on a control of a
@@ -130,24 +118,11 @@ protected:
         const ReaderOutput done =
             RunReader("do_action.py", "'" + within + "' '" + item + "'", 0, wxEXEC_SYNC | wxEXEC_NODISABLE);
         EXPECT_EQ(done.exitCode, 0) << within << " > " << item << ": " << done.errors;
-        // The toolkit runs the action as it answers the reader: whatever it
-        // started has come once what was posted after it has run.
-        bool settled = false;
-        wxTheApp->CallAfter([&settled] { settled = true; });
-        PumpUntil([&settled] { return settled; }, 10000);
+        Settle();
         return m_seen->Saw(id);
     }
 
-    std::string Dialogs() const
-    {
-        std::string all;
-        for (const std::string& title : m_dialogs)
-            all += "\"" + title + "\" ";
-        return all;
-    }
-
     std::unique_ptr<CommandsSeen> m_seen;
-    std::vector<std::string> m_dialogs;
 };
 
 } // namespace

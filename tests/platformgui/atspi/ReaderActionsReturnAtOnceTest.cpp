@@ -13,7 +13,7 @@
 #include "tests/common/TimerScript.h"
 #include "tests/platformgui/atspi/AtspiReading.h"
 #include "tests/platformgui/atspi/ReaderPress.h"
-#include "tests/shellgui/ConnectedMainWindowFixture.h"
+#include "tests/platformgui/atspi/MainWindowUnderAReaderFixture.h"
 
 #include <wx/file.h>
 #include <wx/filename.h>
@@ -72,32 +72,23 @@ struct OpeningAction {
     int modifiers = wxMOD_NONE;
 };
 
-class ReaderActionsOnDesktop : public ConnectedMainWindowFixture {
+class ReaderActionsOnDesktop : public MainWindowUnderAReaderFixture {
 protected:
     void SetUp() override
     {
-        MainWindowFixture::SetUp();
-        if (!WindowManagerRunning())
-            GTEST_SKIP() << "needs a window manager (registered to run under openbox)";
-        SKIP_WITHOUT_SESSION_BUS();
+        MainWindowUnderAReaderFixture::SetUp();
+        if (IsSkipped())
+            return;
         StartDriveForTheProgram(DriveConfig({1}, 0x11004B5, 1093));
-        m_answer = [](wxDialog*) { return int(wxID_NONE); }; // shown for real
         StartWithProject();
         InstallWxMessageHandler(); // message boxes too
-        // GTK's own road for an item of a menu that is not open: it selects
-        // the item in an unmapped menu and looks for the menu among the
-        // item's accessible parents up to the window. Not the program's.
-        SetExpectedToolkitCritical([](const std::string& domain, const std::string& message) {
-            return (domain == "Gdk" && message.find("gdk_window_get_window_type") != std::string::npos) ||
-                   (domain == "Gtk" && message.find("gtk_accessible_get_widget") != std::string::npos);
-        });
+        AllowClosedMenuComplaints();
     }
 
     void TearDown() override
     {
-        SetExpectedToolkitCritical(nullptr);
         SetMessageHandler(nullptr);
-        ConnectedMainWindowFixture::TearDown();
+        MainWindowUnderAReaderFixture::TearDown();
     }
 
     // The reader's action, then, while the window it opened is up, the same

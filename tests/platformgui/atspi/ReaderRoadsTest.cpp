@@ -19,7 +19,7 @@
 #include "tests/platformgui/atspi/AtspiReading.h"
 #include "tests/platformgui/atspi/EscapeWhenFocused.h"
 #include "tests/session/ConnectTestSupport.h"
-#include "tests/shellgui/MainWindowFixture.h"
+#include "tests/platformgui/atspi/MainWindowUnderAReaderFixture.h"
 
 #include <wx/menu.h>
 #include <wx/toplevel.h>
@@ -39,16 +39,13 @@ bool IsComplaint(const std::string& domain, const std::string& message)
            domain == "Gdk" || domain == "Atk" || domain == "GLib-GObject";
 }
 
-class ReaderRoadsOnDesktop : public MainWindowFixture {
+class ReaderRoadsOnDesktop : public MainWindowUnderAReaderFixture {
 protected:
     void SetUp() override
     {
-        MainWindowFixture::SetUp();
-        if (!WindowManagerRunning())
-            GTEST_SKIP() << "needs a window manager (registered to run under openbox)";
-        SKIP_WITHOUT_SESSION_BUS();
-        // Dialogs shown for real, answered by keys.
-        m_answer = [](wxDialog*) { return int(wxID_NONE); };
+        MainWindowUnderAReaderFixture::SetUp();
+        if (IsSkipped())
+            return;
         SetToolkitMessageObserver([this](const std::string& domain, const std::string& message) {
             if (IsComplaint(domain, message))
                 m_complaints.push_back(domain + ": " + message);
@@ -58,7 +55,7 @@ protected:
     void TearDown() override
     {
         SetToolkitMessageObserver(nullptr);
-        MainWindowFixture::TearDown();
+        MainWindowUnderAReaderFixture::TearDown();
     }
 
     // The program with a project, read once by a reader: false when there

@@ -15,11 +15,10 @@ Once the file WHEN exists
 Exit code 0: acted and read; 2: no such control or never told; 77: no
 accessibility bus (or no pyatspi); 1: the process is not on it.
 """
-import os
 import sys
-import time
 
-from atspi_reading import NO_BUS, applications, clean, click, need_pyatspi, table_of, walk
+from atspi_reading import (NO_BUS, applications, click, look_for, need_pyatspi, print_windows, table_of,
+                           wait_for_file, walk)
 
 need_pyatspi(NO_BUS)
 
@@ -52,22 +51,13 @@ def find_row(pid, window, text):
     return found[0] if found else None
 
 
-def found(look):
-    deadline = time.time() + 10
-    node = look()
-    while node is None and time.time() < deadline:
-        time.sleep(0.1)
-        node = look()
-    return node
-
-
 def act(pid, kind, args):
     if kind == "menu":
-        node = found(lambda: do_action.find(pid, args[0], args[1:]))
+        node = look_for(lambda: do_action.find(pid, args[0], args[1:]))
         if node is not None:
             click(node)
         return node is not None
-    cell = found(lambda: find_row(pid, args[0], args[1]))
+    cell = look_for(lambda: find_row(pid, args[0], args[1]))
     if cell is None:
         return False
     action = cell.queryAction()
@@ -78,37 +68,15 @@ def act(pid, kind, args):
     return True
 
 
-def read(pid):
-    window = [""]
-
-    def visit(node, role, depth):
-        try:
-            name = node.name
-        except Exception:
-            return False
-        if depth == 1:
-            window[0] = name
-            print("window\t%s\t%s" % (clean(role), clean(name)))
-        elif depth > 1:
-            print("control\t%s\t%s\t%s" % (clean(window[0]), clean(role), clean(name)))
-        return role not in ("table", "tree table", "tree")
-
-    for app in applications(pid):
-        walk(app, visit)
-
-
 def main():
     pid, when, kind = int(sys.argv[1]), sys.argv[2], sys.argv[3]
     if not act(pid, kind, sys.argv[4:]):
         print("nothing to act on: %r" % sys.argv[3:], file=sys.stderr)
         return 2
-    deadline = time.time() + 30
-    while not os.path.exists(when):
-        if time.time() > deadline:
-            print("never told to read", file=sys.stderr)
-            return 2
-        time.sleep(0.01)
-    read(pid)
+    if not wait_for_file(when):
+        print("never told to read", file=sys.stderr)
+        return 2
+    print_windows(pid)
     return 0
 
 

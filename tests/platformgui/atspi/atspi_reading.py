@@ -6,7 +6,9 @@ while, and fields fit for a line of tab-separated fields.
 Exit codes of the readers: 77, no accessibility bus to talk to; 1, the
 process is not on it.
 """
+import os
 import sys
+import time
 
 try:
     import pyatspi
@@ -86,6 +88,76 @@ def walk(node, visit, depth=0):
 def walk_children(node, visit, depth):
     for index in range(node.childCount):
         walk(node.getChildAtIndex(index), visit, depth + 1)
+
+
+def first_below_window(pid, window, match):
+    """The first object below the process's top-level window named window
+    for which match(node, role) holds, or None."""
+    found = []
+
+    def visit(node, role, depth):
+        if found:
+            return False
+        if depth == 1:
+            return node.name == window
+        if depth > 1 and match(node, role):
+            found.append(node)
+            return False
+        return True
+
+    for app in applications(pid):
+        walk(app, visit)
+    return found[0] if found else None
+
+
+def look_for(find, what=None, seconds=10):
+    """Asks find() ten times a second until it returns an object, for at most
+    seconds: the object, or None (said on stderr as "no " + what, if given)."""
+    deadline = time.time() + seconds
+    node = find()
+    while node is None:
+        if time.time() > deadline:
+            if what:
+                print("no %s" % what, file=sys.stderr)
+            return None
+        time.sleep(0.1)
+        node = find()
+    return node
+
+
+def wait_for_file(path, seconds=30, step=0.01):
+    """Whether the file at path came to exist within seconds: the caller's
+    sign that a moment of its choosing has come."""
+    deadline = time.time() + seconds
+    while not os.path.exists(path):
+        if time.time() > deadline:
+            return False
+        time.sleep(step)
+    return True
+
+
+def print_windows(pid, details=None):
+    """Prints one line per top-level window of the process,
+    "window<TAB>role<TAB>name", and one per object below it,
+    "control<TAB>window name<TAB>role<TAB>name", followed by the fields
+    details(node) gives. A table's cells are the table's own: not walked."""
+    window = [""]
+
+    def visit(node, role, depth):
+        try:
+            name = node.name
+            extra = details(node) if details and depth > 1 else []
+        except Exception:
+            return False
+        if depth == 1:
+            window[0] = name
+            print("window\t%s\t%s" % (clean(role), clean(name)))
+        elif depth > 1:
+            print("\t".join(["control", clean(window[0]), clean(role), clean(name)] + extra))
+        return role not in ("table", "tree table", "tree")
+
+    for app in applications(pid):
+        walk(app, visit)
 
 
 def click(node):

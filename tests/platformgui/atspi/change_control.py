@@ -18,50 +18,34 @@ caller to see. Exit code 0: done; 2: no such object; 77: no accessibility
 bus (or no pyatspi); 1: the process is not on it.
 """
 import sys
-import time
 
-from atspi_reading import NO_BUS, applications, need_pyatspi, pyatspi, walk
+from atspi_reading import NO_BUS, first_below_window, look_for, need_pyatspi, pyatspi
 
 need_pyatspi(NO_BUS)
 
 
 def find(pid, within, role, name):
-    found = []
-    counted = [0]
+    """The object of role named name, or with name "#k" the k-th of role."""
     wanted_index = int(name[1:]) if name.startswith("#") else None
+    counted = [0]
 
-    def visit(node, node_role, depth):
-        if found:
+    def match(node, node_role):
+        if node_role != role:
             return False
-        if depth == 1 and node.name != within:
-            return False
-        if depth > 1 and node_role == role:
-            if wanted_index is not None:
-                if counted[0] == wanted_index:
-                    found.append(node)
-                    return False
-                counted[0] += 1
-            elif node.name == name:
-                found.append(node)
-                return False
-        return True
+        if wanted_index is None:
+            return node.name == name
+        counted[0] += 1
+        return counted[0] - 1 == wanted_index
 
-    for app in applications(pid):
-        walk(app, visit)
-    return found[0] if found else None
+    return first_below_window(pid, within, match)
 
 
 def main():
     pid, within, role, name, how = int(sys.argv[1]), sys.argv[2], sys.argv[3], sys.argv[4], sys.argv[5]
     argument = sys.argv[6] if len(sys.argv) > 6 else ""
-    deadline = time.time() + 10
-    node = find(pid, within, role, name)
-    while node is None:
-        if time.time() > deadline:
-            print("no %s %r in %r" % (role, name, within), file=sys.stderr)
-            return 2
-        time.sleep(0.1)
-        node = find(pid, within, role, name)
+    node = look_for(lambda: find(pid, within, role, name), "%s %r in %r" % (role, name, within))
+    if node is None:
+        return 2
     states = node.getState()
     print("control\t%d\t%d" % (1 if states.contains(pyatspi.STATE_SENSITIVE) else 0,
                                1 if states.contains(pyatspi.STATE_ENABLED) else 0))

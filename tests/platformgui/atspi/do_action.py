@@ -14,9 +14,8 @@ Exit code 0: the action was sent; 2: no such control; 77: no accessibility
 bus (or no pyatspi); 1: the process is not on it.
 """
 import sys
-import time
 
-from atspi_reading import NO_BUS, applications, click, need_pyatspi
+from atspi_reading import NO_BUS, applications, click, look_for, need_pyatspi
 
 need_pyatspi(NO_BUS)
 
@@ -51,14 +50,9 @@ def find(pid, within, names):
 
 def main():
     pid, within, names = int(sys.argv[1]), sys.argv[2], sys.argv[3:]
-    deadline = time.time() + 10
-    node = find(pid, within, names)
-    while node is None:
-        if time.time() > deadline:
-            print("no control %r in %r" % (names, within), file=sys.stderr)
-            return 2
-        time.sleep(0.1)
-        node = find(pid, within, names)
+    node = look_for(lambda: find(pid, within, names), "control %r in %r" % (names, within))
+    if node is None:
+        return 2
     click(node)
     return 0
 

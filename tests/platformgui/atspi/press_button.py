@@ -12,56 +12,37 @@ choosing without the time a search takes. Exit code
 0: pressed; 2: not found; 77: no accessibility bus (or no pyatspi); 1: the
 process is not on it.
 """
-import os
 import sys
-import time
 
-from atspi_reading import NO_BUS, applications, click, need_pyatspi, pyatspi, walk
+from atspi_reading import NO_BUS, click, first_below_window, look_for, need_pyatspi, pyatspi, wait_for_file
 
 need_pyatspi(NO_BUS)
 
 
-def find(pid, window, button):
-    found = []
-
-    def visit(node, role, depth):
-        if found:
+def showing_button(name):
+    def match(node, role):
+        if role != "push button" or node.name != name:
             return False
-        if depth == 1:
-            return node.name == window
-        if role == "push button" and node.name == button:
-            try:
-                if node.getState().contains(pyatspi.STATE_SHOWING):
-                    found.append(node)
-            except Exception:
-                pass
+        try:
+            return node.getState().contains(pyatspi.STATE_SHOWING)
+        except Exception:
             return False
-        return True
 
-    for app in applications(pid):
-        walk(app, visit)
-    return found[0] if found else None
+    return match
 
 
 def main():
     pid, window, button = int(sys.argv[1]), sys.argv[2], sys.argv[3]
-    deadline = time.time() + 10
-    node = find(pid, window, button)
-    while node is None:
-        if time.time() > deadline:
-            print("no button %r in %r" % (button, window), file=sys.stderr)
-            return 2
-        time.sleep(0.1)
-        node = find(pid, window, button)
+    node = look_for(lambda: first_below_window(pid, window, showing_button(button)),
+                    "button %r in %r" % (button, window))
+    if node is None:
+        return 2
     if len(sys.argv) > 4:
         with open(sys.argv[4] + ".ready", "w"):
             pass
-        deadline = time.time() + 30
-        while not os.path.exists(sys.argv[4]):
-            if time.time() > deadline:
-                print("never told to press", file=sys.stderr)
-                return 2
-            time.sleep(0.005)
+        if not wait_for_file(sys.argv[4], step=0.005):
+            print("never told to press", file=sys.stderr)
+            return 2
     click(node)
     return 0
 

@@ -11,7 +11,7 @@ Exit code 77: no accessibility bus to talk to.
 """
 import sys
 
-from atspi_reading import applications, clean, need_pyatspi, pyatspi, walk
+from atspi_reading import clean, need_pyatspi, print_windows, pyatspi
 
 need_pyatspi(2)
 
@@ -28,28 +28,13 @@ def labelled_by(node):
     return "|".join(names)
 
 
+def details(node):
+    focusable = node.getState().contains(pyatspi.STATE_FOCUSABLE)
+    return [clean(node.description), "1" if focusable else "0", labelled_by(node)]
+
+
 def main():
-    pid = int(sys.argv[1])
-    window = [""]
-
-    def visit(node, role, depth):
-        try:
-            name, description = node.name, node.description
-            focusable = node.getState().contains(pyatspi.STATE_FOCUSABLE)
-        except Exception:
-            return False
-        if depth == 1:
-            window[0] = name
-            print("window\t%s\t%s" % (clean(role), clean(name)))
-        elif depth > 1:
-            print("control\t%s\t%s\t%s\t%s\t%d\t%s" % (clean(window[0]), clean(role), clean(name),
-                                                     clean(description), 1 if focusable else 0,
-                                                     labelled_by(node)))
-        # A table's cells are the table's own: not walked into.
-        return role not in ("table", "tree table", "tree")
-
-    for app in applications(pid):
-        walk(app, visit)
+    print_windows(int(sys.argv[1]), details)
     return 0
 
 
