@@ -12,7 +12,9 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <fstream>
 #include <functional>
+#include <string>
 #include <sys/types.h>
 #include <thread>
 
@@ -32,6 +34,18 @@ inline pid_t WindowManagerPid()
         pid = static_cast<pid_t>(*reinterpret_cast<long*>(data));
     g_free(data);
     return pid;
+}
+
+// The state letter of a process as the kernel has it ('T' stopped, 'R'
+// running, 'S' sleeping), '?' where it cannot be read.
+inline char ProcessState(pid_t pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    // The name in parentheses may hold spaces: the state follows its end.
+    const std::size_t end = line.rfind(')');
+    return end != std::string::npos && end + 2 < line.size() ? line[end + 2] : '?';
 }
 
 // When the window manager stops: as the window is shown (before it has
@@ -92,7 +106,14 @@ private:
             return;
         m_holding = std::thread([this] {
             std::this_thread::sleep_for(m_hold);
-            kill(m_pid, SIGCONT);
+            // Let go means running again: the stop may still be on its way
+            // on a busy machine, so the window manager is seen to run.
+            for (int tries = 0; tries < 100; ++tries) {
+                kill(m_pid, SIGCONT);
+                if (ProcessState(m_pid) != 'T')
+                    break;
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
             m_letGo = true;
         });
     }

@@ -178,6 +178,19 @@ protected:
         return m_editor->OnParamButton(page, row);
     }
 
+    // Press for a row that must be written: a failure names what the page
+    // said instead.
+    ::testing::AssertionResult Writes(int page, int row)
+    {
+        if (Press(page, row))
+            return ::testing::AssertionSuccess();
+        ::testing::AssertionResult failure = ::testing::AssertionFailure();
+        failure << "row " << row << " of page " << page << " was not written; the page said:";
+        for (const std::string& text : m_messages.Texts())
+            failure << " \"" << text << "\"";
+        return failure;
+    }
+
     CGroupPageModel& Page(int page) { return *m_editor->m_Pages[static_cast<std::size_t>(page)]; }
     std::string& Text(int page, int row) { return Page(page).m_rows[static_cast<std::size_t>(row)].text; }
     int& Selection(int page, int row) { return Page(page).m_rows[static_cast<std::size_t>(row)].selection; }

@@ -37,6 +37,11 @@ protected:
         m_drive->ClearFrameLog();
         return EditorTest::Press(page, row);
     }
+    ::testing::AssertionResult Writes(int page, int row)
+    {
+        m_drive->ClearFrameLog();
+        return EditorTest::Writes(page, row);
+    }
     void Choose(int page, int row, int selection) { Page(page).m_rows[static_cast<std::size_t>(row)].selection = selection; }
 };
 
@@ -113,7 +118,7 @@ TEST_F(Group14Test, EveryRowButtonWritesItsRegisterRunningOrNot)
                 Text(c.page, c.row) = c.text;
             else
                 Choose(c.page, c.row, c.selection);
-            EXPECT_TRUE(Press(c.page, c.row));
+            EXPECT_TRUE(Writes(c.page, c.row));
             EXPECT_EQ(Shapes(), (std::vector<std::string>{"R 0D07 x1", "R 0D01 x1", WriteShape(c.item)}));
             EXPECT_EQ(WriteFrames(), std::vector<std::string>{WriteFrame(1, c.item, c.word)});
             EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{Msg(IDS_WRITE_SUCCESSFUL)});
@@ -167,7 +172,7 @@ TEST_F(Group14Test, TheRowButtonOf1402And1403WantsATenthWhereOkTakesAHundredth)
     EXPECT_FALSE(Press(0, 3));
     EXPECT_TRUE(WriteFrames().empty());
     Text(0, 3) = "0.10";
-    EXPECT_TRUE(Press(0, 3));
+    EXPECT_TRUE(Writes(0, 3));
     EXPECT_EQ(WriteFrames(), std::vector<std::string>{WriteFrame(1, 3, 10)});
 
     Text(0, 2) = "0.05";
@@ -195,10 +200,10 @@ TEST_F(Group14Test, FlagsSitAtTheListPositionNotTheItem)
 
     Open(14);
     m_doc.m_Changed[14][22] = 1;
-    EXPECT_TRUE(Press(2, 1));
+    EXPECT_TRUE(Writes(2, 1));
     EXPECT_EQ(m_doc.m_Changed[14][21], 0u);
     EXPECT_EQ(m_doc.m_Changed[14][22], 1u);
-    EXPECT_TRUE(Press(4, 0));
+    EXPECT_TRUE(Writes(4, 0));
     EXPECT_EQ(m_doc.m_Changed[14][40], 0u);
 }
 
@@ -225,9 +230,9 @@ TEST_F(Group14Test, APressureProjectOpensInPressureModeAndOkKeepsItsValues)
 
     // In pressure mode the mode rows go out in hundredths.
     Open(14);
-    EXPECT_TRUE(Press(0, 9));
+    EXPECT_TRUE(Writes(0, 9));
     Text(3, 4) = "0.01"; // 14-38
-    EXPECT_TRUE(Press(3, 4));
+    EXPECT_TRUE(Writes(3, 4));
     EXPECT_EQ(WriteFrames(), std::vector<std::string>{WriteFrame(1, 38, 1)});
     Text(3, 4) = "65.01";
     EXPECT_FALSE(Press(3, 4));

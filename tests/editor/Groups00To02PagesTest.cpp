@@ -52,7 +52,7 @@ TEST_F(Groups00To02Test, Group00PartnerSourcesAreReadTwiceBeforeTheWrite)
     Drive(0x0006, 2);
     Open(0);
     Selection(0, 4) = 3; // 00-05
-    EXPECT_TRUE(Press(0, 4));
+    EXPECT_TRUE(Writes(0, 4));
     EXPECT_EQ(Shapes(), (std::vector<std::string>{"R 0D07 x1", "R 2520 x1", "R 0002 x1", "R 0006 x1", "R 0006 x1",
                                                   "S 0005"}));
     EXPECT_EQ(m_drive->GetRegister(1, 0x0005), 3);
@@ -92,12 +92,12 @@ TEST_F(Groups00To02Test, Group00DirectionFollowsTheRunCommandSource)
 
     // 00-02 = 0 written from the page frees the direction at once.
     Selection(0, 1) = 0;
-    EXPECT_TRUE(Press(0, 1));
+    EXPECT_TRUE(Writes(0, 1));
     EXPECT_EQ(Shapes().back(), "S 0002");
     EXPECT_TRUE(Page(0).m_rows[0].enabled);
     EXPECT_EQ(m_frame.m_nParam0002, 0);
     Selection(0, 0) = 1;
-    EXPECT_TRUE(Press(0, 0));
+    EXPECT_TRUE(Writes(0, 0));
     EXPECT_EQ(m_drive->GetRegister(1, 0x0001), 1);
 
     // The extended page answers with its own message, before the value.
@@ -188,9 +188,9 @@ TEST_F(Groups00To02Test, Group00NumbersGoToTheDriveScaled)
     Text(1, 3) = "3600.0"; // 00-14
     Text(1, 7) = "25.00";  // 00-18
     Text(1, 0) = "0.29";   // 00-11
-    EXPECT_TRUE(Press(1, 3));
-    EXPECT_TRUE(Press(1, 7));
-    EXPECT_TRUE(Press(1, 0));
+    EXPECT_TRUE(Writes(1, 3));
+    EXPECT_TRUE(Writes(1, 7));
+    EXPECT_TRUE(Writes(1, 0));
     EXPECT_EQ(m_drive->GetRegister(1, 0x000E), 0x8CA0);
     EXPECT_EQ(m_drive->GetRegister(1, 0x0012), 2500);
     EXPECT_EQ(m_drive->GetRegister(1, 0x000B), 29);
@@ -319,8 +319,8 @@ TEST_F(Groups00To02Test, Group01CurvePointsNeedTheCurveModeFirst)
     Text(0, 0) = "7";
     Text(0, 1) = "220.0";
     Text(0, 2) = "0.50"; // below what a drive before 1.04 takes
-    EXPECT_TRUE(Press(0, 0));
-    EXPECT_TRUE(Press(0, 1));
+    EXPECT_TRUE(Writes(0, 0));
+    EXPECT_TRUE(Writes(0, 1));
     Drive(0x0100, 6);
     for (int r = 2; r < 10; ++r) {
         SCOPED_TRACE(r);
@@ -372,7 +372,7 @@ TEST_F(Groups00To02Test, Group01CurveOrderAgainstTheDrive)
     Drive(0x0106, 5000);
     Open(1);
     Text(0, 4) = "50.00";
-    EXPECT_TRUE(Press(0, 4)); // equal is allowed
+    EXPECT_TRUE(Writes(0, 4)); // equal is allowed
     Text(0, 4) = "49.99";
     EXPECT_FALSE(Press(0, 4));
     EXPECT_EQ(Shown(), std::vector<std::string>{Msg(61587)});
@@ -382,7 +382,7 @@ TEST_F(Groups00To02Test, Group01CurveOrderAgainstTheDrive)
     Drive(0x0108, 115);
     m_drive->ClearFrameLog();
     Text(0, 6) = "1.15";
-    EXPECT_TRUE(Press(0, 6));
+    EXPECT_TRUE(Writes(0, 6));
     EXPECT_EQ(Shapes(), (std::vector<std::string>{"R 0D07 x1", "R 2520 x1", "R 0D01 x1", "R 0100 x1", "R 0104 x1",
                                                   "R 0108 x1", "S 0106"}));
     EXPECT_EQ(m_drive->GetRegister(1, 0x0106), 115);
@@ -415,7 +415,7 @@ TEST_F(Groups00To02Test, Group01SecondPages)
     m_drive->SetRunning(kSimAllStations, true);
     Open(1);
     EXPECT_EQ(Page(1).RowCount(), 2);
-    EXPECT_TRUE(Press(1, 0));
+    EXPECT_TRUE(Writes(1, 0));
     EXPECT_FALSE(Press(1, 1));
     EXPECT_EQ(Shown(), std::vector<std::string>{Msg(IDS_DRIVE_RUNNING)});
 
@@ -564,7 +564,7 @@ TEST_F(Groups00To02Test, Group02VersionGates)
     Connect(kS203);
     m_drive->SetRunning(kSimAllStations, true);
     Open(2);
-    EXPECT_TRUE(Press(1, 2));
+    EXPECT_TRUE(Writes(1, 2));
     EXPECT_EQ(Shapes()[1], "R 2520 x1");
 }
 

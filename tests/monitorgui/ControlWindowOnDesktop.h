@@ -11,6 +11,7 @@
 #include "platform/layout/WorkArea.h"
 #include "tests/common/FrameOnScreen.h"
 #include "tests/common/GuiTestSupport.h"
+#include "tests/common/LateWindowManager.h"
 #include "tests/common/PumpUntil.h"
 #include "tests/monitorgui/LiveWindowFixture.h"
 
@@ -83,7 +84,12 @@ protected:
                    (!WindowManagerRunning() || frame.width > gdk_window_get_width(gdk) ||
                     frame.height > gdk_window_get_height(gdk));
         };
-        PumpUntil(framed, 30000);
+        if (!PumpUntil(framed, 30000)) {
+            // What the window manager was doing, for the failure that follows.
+            const pid_t manager = WindowManagerPid();
+            std::printf("%s never framed: window manager %d in state %c\n", window->GetLabel().utf8_string().c_str(),
+                        static_cast<int>(manager), manager > 0 ? ProcessState(manager) : '-');
+        }
         // The program may still be putting it back where the window manager
         // left it elsewhere: the frame counts once it stands where put.
         PumpUntil([&] { return FramedWhereItWasPut(window); }, 10000);
