@@ -17,8 +17,8 @@ accessibility bus (or no pyatspi); 1: the process is not on it.
 """
 import sys
 
-from atspi_reading import (NO_BUS, applications, click, look_for, need_pyatspi, print_windows, table_of,
-                           wait_for_file, walk)
+from atspi_reading import (NO_BUS, PASS_OVER, click, first_below_window, look_for, need_pyatspi, print_windows,
+                           table_of, wait_for_file)
 
 need_pyatspi(NO_BUS)
 
@@ -29,26 +29,20 @@ MAX_ROWS = 200
 
 
 def find_row(pid, window, text):
-    found = []
+    """The first cell of the first row whose first cell's name begins with
+    text, in the window's tables."""
 
-    def visit(node, role, depth):
-        if found:
-            return False
-        if depth == 1:
-            return node.name == window
+    def match(node, role):
         table = table_of(node)
         if table is None:
-            return True
+            return None
         for row in range(min(MAX_ROWS, table.nRows)):
             cell = table.getAccessibleAt(row, 0)
             if cell is not None and (cell.name or "").strip().startswith(text):
-                found.append(cell)
-                break
-        return False
+                return cell
+        return PASS_OVER
 
-    for app in applications(pid):
-        walk(app, visit)
-    return found[0] if found else None
+    return first_below_window(pid, window, match)
 
 
 def act(pid, kind, args):

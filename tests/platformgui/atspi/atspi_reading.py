@@ -90,18 +90,28 @@ def walk_children(node, visit, depth):
         walk(node.getChildAtIndex(index), visit, depth + 1)
 
 
+# What a match of first_below_window returns to pass over what is below a
+# node (a table's cells, say).
+PASS_OVER = object()
+
+
 def first_below_window(pid, window, match):
-    """The first object below the process's top-level window named window
-    for which match(node, role) holds, or None."""
+    """The first object found below the process's top-level window named
+    window. match(node, role) says for each node below it: True takes the
+    node, another object takes that object, PASS_OVER passes over what is
+    below the node, and anything false goes on into it."""
     found = []
 
     def visit(node, role, depth):
         if found:
             return False
-        if depth == 1:
-            return node.name == window
-        if depth > 1 and match(node, role):
-            found.append(node)
+        if depth <= 1:
+            return depth == 0 or node.name == window
+        result = match(node, role)
+        if result is PASS_OVER:
+            return False
+        if result:
+            found.append(node if result is True else result)
             return False
         return True
 
