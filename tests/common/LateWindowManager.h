@@ -17,6 +17,7 @@
 #include <string>
 #include <sys/types.h>
 #include <thread>
+#include <vector>
 
 // The window manager's process; 0 where none announced itself.
 inline pid_t WindowManagerPid()
@@ -46,6 +47,35 @@ inline char ProcessState(pid_t pid)
     // The name in parentheses may hold spaces: the state follows its end.
     const std::size_t end = line.rfind(')');
     return end != std::string::npos && end + 2 < line.size() ? line[end + 2] : '?';
+}
+
+// What the window manager has put on a window: whether it took the window
+// in (WM_STATE) and the frame it drew around it (_NET_FRAME_EXTENTS, left,
+// right, top, bottom), for a test's failure to tell.
+inline std::string WindowManagerMarks(GdkWindow* window)
+{
+    const auto property = [window](const char* name, GdkAtom type) {
+        GdkAtom got = GDK_NONE;
+        gint format = 0;
+        gint length = 0;
+        guchar* data = nullptr;
+        std::vector<long> values;
+        // The length asked for counts 32-bit units as four bytes each.
+        if (gdk_property_get(window, gdk_atom_intern(name, FALSE), type, 0, 16, FALSE, &got, &format, &length,
+                             &data) &&
+            data && format == 32)
+            values.assign(reinterpret_cast<long*>(data),
+                          reinterpret_cast<long*>(data) + length / static_cast<gint>(sizeof(long)));
+        g_free(data);
+        return values;
+    };
+    const std::vector<long> state = property("WM_STATE", gdk_atom_intern("WM_STATE", FALSE));
+    const std::vector<long> extents = property("_NET_FRAME_EXTENTS", gdk_atom_intern_static_string("CARDINAL"));
+    std::string marks = state.empty() ? "no WM_STATE" : "WM_STATE " + std::to_string(state[0]);
+    marks += extents.size() == 4 ? ", frame extents " + std::to_string(extents[0]) + "," + std::to_string(extents[1]) +
+                                       "," + std::to_string(extents[2]) + "," + std::to_string(extents[3])
+                                 : ", no frame extents";
+    return marks;
 }
 
 // When the window manager stops: as the window is shown (before it has

@@ -87,8 +87,10 @@ protected:
         if (!PumpUntil(framed, 30000)) {
             // What the window manager was doing, for the failure that follows.
             const pid_t manager = WindowManagerPid();
-            std::printf("%s never framed: window manager %d in state %c\n", window->GetLabel().utf8_string().c_str(),
-                        static_cast<int>(manager), manager > 0 ? ProcessState(manager) : '-');
+            GdkWindow* gdk = gtk_widget_get_window(window->GetHandle());
+            std::printf("%s never framed: window manager %d in state %c; %s\n",
+                        window->GetLabel().utf8_string().c_str(), static_cast<int>(manager),
+                        manager > 0 ? ProcessState(manager) : '-', gdk ? WindowManagerMarks(gdk).c_str() : "no window");
         }
         // The program may still be putting it back where the window manager
         // left it elsewhere: the frame counts once it stands where put.
