@@ -3,6 +3,7 @@
 #include <gtk/gtk-a11y.h>
 #include <gtk/gtk.h>
 
+#include <type_traits>
 #include <unordered_map>
 
 namespace {
@@ -44,11 +45,12 @@ std::unordered_map<GType, Iface>& Originals()
     return originals;
 }
 
+// The nearest class at or above type whose functions were taken.
 template <typename Iface>
-const Iface* OriginalOf(gpointer instance)
+const Iface* OriginalFrom(GType type)
 {
     const auto& originals = Originals<Iface>();
-    for (GType type = G_TYPE_FROM_INSTANCE(instance); type; type = g_type_parent(type)) {
+    for (; type; type = g_type_parent(type)) {
         auto found = originals.find(type);
         if (found != originals.end())
             return &found->second;
@@ -57,67 +59,51 @@ const Iface* OriginalOf(gpointer instance)
 }
 
 // A guard runs the toolkit's function of the object's class, unless the
-// control refuses.
-template <typename Iface, typename Function, typename Result, typename Object, typename... Args>
-Result Call(Function Iface::*field, Result refused, Object* object, Args... args)
-{
-    if (Refuses(object))
-        return refused;
-    const Iface* original = OriginalOf<Iface>(object);
-    Function function = original ? original->*field : nullptr;
-    return function ? function(object, args...) : refused;
-}
-
+// control refuses: then nothing is done and the answer is FALSE.
 template <typename Iface, typename Function, typename Object, typename... Args>
-void CallVoid(Function Iface::*field, Object* object, Args... args)
+auto Call(Function Iface::*field, Object* object, Args... args)
 {
-    if (Refuses(object))
-        return;
-    const Iface* original = OriginalOf<Iface>(object);
+    using Result = std::invoke_result_t<Function, Object*, Args...>;
+    const Iface* original = Refuses(object) ? nullptr : OriginalFrom<Iface>(G_TYPE_FROM_INSTANCE(object));
     Function function = original ? original->*field : nullptr;
     if (function)
-        function(object, args...);
+        return function(object, args...);
+    return Result();
 }
 
-gboolean DoAction(AtkAction* o, gint i) { return Call(&AtkActionIface::do_action, FALSE, o, i); }
+gboolean DoAction(AtkAction* o, gint i) { return Call(&AtkActionIface::do_action, o, i); }
 
-gboolean AddSelection(AtkSelection* o, gint i) { return Call(&AtkSelectionIface::add_selection, FALSE, o, i); }
-gboolean ClearSelection(AtkSelection* o) { return Call(&AtkSelectionIface::clear_selection, FALSE, o); }
-gboolean RemoveSelection(AtkSelection* o, gint i) { return Call(&AtkSelectionIface::remove_selection, FALSE, o, i); }
-gboolean SelectAll(AtkSelection* o) { return Call(&AtkSelectionIface::select_all_selection, FALSE, o); }
+gboolean AddSelection(AtkSelection* o, gint i) { return Call(&AtkSelectionIface::add_selection, o, i); }
+gboolean ClearSelection(AtkSelection* o) { return Call(&AtkSelectionIface::clear_selection, o); }
+gboolean RemoveSelection(AtkSelection* o, gint i) { return Call(&AtkSelectionIface::remove_selection, o, i); }
+gboolean SelectAll(AtkSelection* o) { return Call(&AtkSelectionIface::select_all_selection, o); }
 
-gboolean SetCurrentValue(AtkValue* o, const GValue* v)
-{
-    return Call(&AtkValueIface::set_current_value, FALSE, o, v);
-}
-void SetValue(AtkValue* o, gdouble v) { CallVoid(&AtkValueIface::set_value, o, v); }
+gboolean SetCurrentValue(AtkValue* o, const GValue* v) { return Call(&AtkValueIface::set_current_value, o, v); }
+void SetValue(AtkValue* o, gdouble v) { Call(&AtkValueIface::set_value, o, v); }
 
 gboolean SetRunAttributes(AtkEditableText* o, AtkAttributeSet* a, gint s, gint e)
 {
-    return Call(&AtkEditableTextIface::set_run_attributes, FALSE, o, a, s, e);
+    return Call(&AtkEditableTextIface::set_run_attributes, o, a, s, e);
 }
-void SetTextContents(AtkEditableText* o, const gchar* t) { CallVoid(&AtkEditableTextIface::set_text_contents, o, t); }
+void SetTextContents(AtkEditableText* o, const gchar* t) { Call(&AtkEditableTextIface::set_text_contents, o, t); }
 void InsertText(AtkEditableText* o, const gchar* t, gint l, gint* p)
 {
-    CallVoid(&AtkEditableTextIface::insert_text, o, t, l, p);
+    Call(&AtkEditableTextIface::insert_text, o, t, l, p);
 }
-void CutText(AtkEditableText* o, gint s, gint e) { CallVoid(&AtkEditableTextIface::cut_text, o, s, e); }
-void DeleteText(AtkEditableText* o, gint s, gint e) { CallVoid(&AtkEditableTextIface::delete_text, o, s, e); }
-void PasteText(AtkEditableText* o, gint p) { CallVoid(&AtkEditableTextIface::paste_text, o, p); }
+void CutText(AtkEditableText* o, gint s, gint e) { Call(&AtkEditableTextIface::cut_text, o, s, e); }
+void DeleteText(AtkEditableText* o, gint s, gint e) { Call(&AtkEditableTextIface::delete_text, o, s, e); }
+void PasteText(AtkEditableText* o, gint p) { Call(&AtkEditableTextIface::paste_text, o, p); }
 
-gboolean AddRowSelection(AtkTable* o, gint r) { return Call(&AtkTableIface::add_row_selection, FALSE, o, r); }
-gboolean RemoveRowSelection(AtkTable* o, gint r) { return Call(&AtkTableIface::remove_row_selection, FALSE, o, r); }
-gboolean AddColumnSelection(AtkTable* o, gint c) { return Call(&AtkTableIface::add_column_selection, FALSE, o, c); }
-gboolean RemoveColumnSelection(AtkTable* o, gint c)
-{
-    return Call(&AtkTableIface::remove_column_selection, FALSE, o, c);
-}
+gboolean AddRowSelection(AtkTable* o, gint r) { return Call(&AtkTableIface::add_row_selection, o, r); }
+gboolean RemoveRowSelection(AtkTable* o, gint r) { return Call(&AtkTableIface::remove_row_selection, o, r); }
+gboolean AddColumnSelection(AtkTable* o, gint c) { return Call(&AtkTableIface::add_column_selection, o, c); }
+gboolean RemoveColumnSelection(AtkTable* o, gint c) { return Call(&AtkTableIface::remove_column_selection, o, c); }
 
 // A cell of an insensitive list or tree is told insensitive, as its list
 // is: GTK tells a cell's state by its selection and focus alone.
 GtkCellRendererState RendererState(GtkCellAccessibleParent* parent, GtkCellAccessible* cell)
 {
-    const GtkCellAccessibleParentIface* original = OriginalOf<GtkCellAccessibleParentIface>(parent);
+    const auto* original = OriginalFrom<GtkCellAccessibleParentIface>(G_TYPE_FROM_INSTANCE(parent));
     GtkCellRendererState state = original && original->get_renderer_state
         ? original->get_renderer_state(parent, cell)
         : GtkCellRendererState(0);
@@ -126,84 +112,59 @@ GtkCellRendererState RendererState(GtkCellAccessibleParent* parent, GtkCellAcces
     return state;
 }
 
-// Takes field's function into the originals and puts guard in its place.
-// A field that already holds the guard came from a guarded class above:
-// that class's function stands for it.
+// One function of an interface and the guard put in its place.
 template <typename Iface, typename Function>
-void Guard(Iface& table, Iface& original, Function Iface::*field, Function guard, GType type)
-{
-    if (table.*field == guard) {
-        const Iface* above = nullptr;
-        for (GType parent = g_type_parent(type); parent && !above; parent = g_type_parent(parent)) {
-            auto found = Originals<Iface>().find(parent);
-            if (found != Originals<Iface>().end())
-                above = &found->second;
-        }
-        original.*field = above ? above->*field : nullptr;
-        return;
-    }
-    original.*field = table.*field;
-    if (table.*field)
-        table.*field = guard;
-}
+struct Guarded {
+    Function Iface::*field;
+    Function guard;
+};
+template <typename Iface, typename Function>
+Guarded(Function Iface::*, Function) -> Guarded<Iface, Function>;
 
-template <typename Iface>
-Iface* TableOf(gpointer klass, GType iface)
+// Takes the class's functions of the interface into the originals and puts
+// the guards in their place, once per class. A field that already holds its
+// guard came from a guarded class above: that class's function stands for it.
+template <typename Iface, typename... Functions>
+void GuardInterface(gpointer klass, GType type, GType iface, Guarded<Iface, Functions>... guards)
 {
-    return static_cast<Iface*>(g_type_interface_peek(klass, iface));
+    auto* table = static_cast<Iface*>(g_type_interface_peek(klass, iface));
+    if (!table || Originals<Iface>().count(type))
+        return;
+    Iface original = *table;
+    const Iface* above = OriginalFrom<Iface>(g_type_parent(type));
+    const auto guard = [&](auto guarded) {
+        if (table->*guarded.field == guarded.guard)
+            original.*guarded.field = above ? above->*guarded.field : nullptr;
+        else if (table->*guarded.field)
+            table->*guarded.field = guarded.guard;
+    };
+    (guard(guards), ...);
+    Originals<Iface>().emplace(type, original);
 }
 
 void GuardClass(GType type)
 {
     gpointer klass = g_type_class_ref(type); // kept: the class holds the guards
-    if (auto* table = TableOf<AtkActionIface>(klass, ATK_TYPE_ACTION);
-        table && !Originals<AtkActionIface>().count(type)) {
-        AtkActionIface original = *table;
-        Guard(*table, original, &AtkActionIface::do_action, &DoAction, type);
-        Originals<AtkActionIface>().emplace(type, original);
-    }
-    if (auto* table = TableOf<AtkSelectionIface>(klass, ATK_TYPE_SELECTION);
-        table && !Originals<AtkSelectionIface>().count(type)) {
-        AtkSelectionIface original = *table;
-        Guard(*table, original, &AtkSelectionIface::add_selection, &AddSelection, type);
-        Guard(*table, original, &AtkSelectionIface::clear_selection, &ClearSelection, type);
-        Guard(*table, original, &AtkSelectionIface::remove_selection, &RemoveSelection, type);
-        Guard(*table, original, &AtkSelectionIface::select_all_selection, &SelectAll, type);
-        Originals<AtkSelectionIface>().emplace(type, original);
-    }
-    if (auto* table = TableOf<AtkValueIface>(klass, ATK_TYPE_VALUE);
-        table && !Originals<AtkValueIface>().count(type)) {
-        AtkValueIface original = *table;
-        Guard(*table, original, &AtkValueIface::set_current_value, &SetCurrentValue, type);
-        Guard(*table, original, &AtkValueIface::set_value, &SetValue, type);
-        Originals<AtkValueIface>().emplace(type, original);
-    }
-    if (auto* table = TableOf<AtkEditableTextIface>(klass, ATK_TYPE_EDITABLE_TEXT);
-        table && !Originals<AtkEditableTextIface>().count(type)) {
-        AtkEditableTextIface original = *table;
-        Guard(*table, original, &AtkEditableTextIface::set_run_attributes, &SetRunAttributes, type);
-        Guard(*table, original, &AtkEditableTextIface::set_text_contents, &SetTextContents, type);
-        Guard(*table, original, &AtkEditableTextIface::insert_text, &InsertText, type);
-        Guard(*table, original, &AtkEditableTextIface::cut_text, &CutText, type);
-        Guard(*table, original, &AtkEditableTextIface::delete_text, &DeleteText, type);
-        Guard(*table, original, &AtkEditableTextIface::paste_text, &PasteText, type);
-        Originals<AtkEditableTextIface>().emplace(type, original);
-    }
-    if (auto* table = TableOf<AtkTableIface>(klass, ATK_TYPE_TABLE);
-        table && !Originals<AtkTableIface>().count(type)) {
-        AtkTableIface original = *table;
-        Guard(*table, original, &AtkTableIface::add_row_selection, &AddRowSelection, type);
-        Guard(*table, original, &AtkTableIface::remove_row_selection, &RemoveRowSelection, type);
-        Guard(*table, original, &AtkTableIface::add_column_selection, &AddColumnSelection, type);
-        Guard(*table, original, &AtkTableIface::remove_column_selection, &RemoveColumnSelection, type);
-        Originals<AtkTableIface>().emplace(type, original);
-    }
-    if (auto* table = TableOf<GtkCellAccessibleParentIface>(klass, GTK_TYPE_CELL_ACCESSIBLE_PARENT);
-        table && !Originals<GtkCellAccessibleParentIface>().count(type)) {
-        GtkCellAccessibleParentIface original = *table;
-        Guard(*table, original, &GtkCellAccessibleParentIface::get_renderer_state, &RendererState, type);
-        Originals<GtkCellAccessibleParentIface>().emplace(type, original);
-    }
+    GuardInterface(klass, type, ATK_TYPE_ACTION, Guarded{&AtkActionIface::do_action, &DoAction});
+    GuardInterface(klass, type, ATK_TYPE_SELECTION, Guarded{&AtkSelectionIface::add_selection, &AddSelection},
+                   Guarded{&AtkSelectionIface::clear_selection, &ClearSelection},
+                   Guarded{&AtkSelectionIface::remove_selection, &RemoveSelection},
+                   Guarded{&AtkSelectionIface::select_all_selection, &SelectAll});
+    GuardInterface(klass, type, ATK_TYPE_VALUE, Guarded{&AtkValueIface::set_current_value, &SetCurrentValue},
+                   Guarded{&AtkValueIface::set_value, &SetValue});
+    GuardInterface(klass, type, ATK_TYPE_EDITABLE_TEXT,
+                   Guarded{&AtkEditableTextIface::set_run_attributes, &SetRunAttributes},
+                   Guarded{&AtkEditableTextIface::set_text_contents, &SetTextContents},
+                   Guarded{&AtkEditableTextIface::insert_text, &InsertText},
+                   Guarded{&AtkEditableTextIface::cut_text, &CutText},
+                   Guarded{&AtkEditableTextIface::delete_text, &DeleteText},
+                   Guarded{&AtkEditableTextIface::paste_text, &PasteText});
+    GuardInterface(klass, type, ATK_TYPE_TABLE, Guarded{&AtkTableIface::add_row_selection, &AddRowSelection},
+                   Guarded{&AtkTableIface::remove_row_selection, &RemoveRowSelection},
+                   Guarded{&AtkTableIface::add_column_selection, &AddColumnSelection},
+                   Guarded{&AtkTableIface::remove_column_selection, &RemoveColumnSelection});
+    GuardInterface(klass, type, GTK_TYPE_CELL_ACCESSIBLE_PARENT,
+                   Guarded{&GtkCellAccessibleParentIface::get_renderer_state, &RendererState});
 }
 
 // Every class below type, each after the class it is made from.

@@ -41,6 +41,16 @@ inline std::string Trimmed(const std::string& text)
     return first == std::string::npos ? std::string() : text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
+// One argument of a reader's command line, quoted as the shell quotes it:
+// whatever a window or control is called reaches the reader whole.
+inline std::string Quoted(const std::string& text)
+{
+    std::string quoted = "'";
+    for (char c : text)
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
 // What a reader printed: each line split at its tabs into at least `fields`
 // parts (the first says what the line is), its errors and its exit code.
 struct ReaderOutput {

@@ -20,7 +20,6 @@
 
 #include "editor/ParamGroupDlg.h"
 #include "editor/SmallKeyboardDlg.h"
-#include "link/Crc16.h"
 #include "monitor/GraphDlg.h"
 #include "monitor/GraphSetDlg.h"
 #include "monitor/KeyPadDlg.h"
@@ -30,6 +29,7 @@
 #include "platform/windows/WindowModal.h"
 #include "platform/windows/WxMessageBox.h"
 #include "shell/ConnectDlg.h"
+#include "tests/common/FrameCrc.h"
 #include "tests/common/ShownTopLevel.h"
 #include "tests/common/TimerScript.h"
 #include "tests/platformgui/atspi/AtspiReading.h"
@@ -56,14 +56,6 @@ struct ReaderRequest {
     std::string errors;
 };
 
-std::string Quoted(const std::string& text)
-{
-    std::string quoted = "'";
-    for (char c : text)
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-
 // The writes (function 06 or 16) that reached the drive since mark.
 std::vector<Bytes> WritesSince(const CSimulatedDrive& drive, std::size_t mark)
 {
@@ -77,11 +69,7 @@ std::vector<Bytes> WritesSince(const CSimulatedDrive& drive, std::size_t mark)
 // The stop of station as it goes on the wire: the command word written 0.
 Bytes StopFrame(std::uint8_t station)
 {
-    Bytes frame = {station, 0x06, 0x25, 0x01, 0x00, 0x00};
-    const std::uint16_t crc = CalcCrc16(frame.size(), frame.data());
-    frame.push_back(static_cast<std::uint8_t>(crc & 0xFF));
-    frame.push_back(static_cast<std::uint8_t>(crc >> 8));
-    return frame;
+    return WithCrc({station, 0x06, 0x25, 0x01, 0x00, 0x00});
 }
 
 class HeldWindowsChangeOnDesktop : public MainWindowUnderAReaderFixture {

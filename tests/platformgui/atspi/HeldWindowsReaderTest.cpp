@@ -116,7 +116,7 @@ protected:
     {
         m_seen->Clear();
         const ReaderOutput done =
-            RunReader("do_action.py", "'" + within + "' '" + item + "'", 0, wxEXEC_SYNC | wxEXEC_NODISABLE);
+            RunReader("do_action.py", Quoted(within) + " " + Quoted(item), 0, wxEXEC_SYNC | wxEXEC_NODISABLE);
         EXPECT_EQ(done.exitCode, 0) << within << " > " << item << ": " << done.errors;
         Settle();
         return m_seen->Saw(id);

@@ -111,7 +111,7 @@ TEST_F(ReaderRoadsOnDesktop, EachMenuOpensByItsActionAsByItsKeyWithoutAComplaint
     ASSERT_GT(bar->GetMenuCount(), 1u);
     for (std::size_t index = 0; index < bar->GetMenuCount(); ++index) {
         const std::string title = wxStripMenuCodes(bar->GetMenuLabel(index)).utf8_string();
-        const ReaderOutput opened = RunReader("open_menu.py", "'" + title + "'", 2, wxEXEC_SYNC | wxEXEC_NODISABLE);
+        const ReaderOutput opened = RunReader("open_menu.py", Quoted(title), 2, wxEXEC_SYNC | wxEXEC_NODISABLE);
         ASSERT_EQ(opened.exitCode, 0) << title << ": " << opened.errors;
         EXPECT_TRUE(PumpUntil([&] { return MenuOpen(bar->GetMenu(index)); })) << title << " opens";
         // The keyboard has the open menu, as after its key: Escape closes it.
