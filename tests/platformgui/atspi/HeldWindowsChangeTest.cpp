@@ -142,14 +142,12 @@ TEST_F(ToolkitHoldsOnDesktop, TheMainWindowsToolsDoNothingUnderItsOwnBox)
     // The program's message boxes, as the program shows them.
     InstallWxMessageHandler();
     wxWeakRef<wxDialog> box;
-    m_answer = [&](wxDialog* dialog) {
-        if (!box && dynamic_cast<wxMessageDialog*>(dialog)) {
-            box = dialog;
-            return int(wxID_NONE); // shown for real
-        }
-        m_dialogs.push_back(dialog->GetTitle().utf8_string());
-        return int(wxID_CANCEL);
-    };
+    CancelAndCountDialogs([&](wxDialog* dialog) {
+        if (box || !dynamic_cast<wxMessageDialog*>(dialog))
+            return false;
+        box = dialog;
+        return true;
+    });
     const std::vector<int> tools = {ID_WRITE, ID_FILE_NEW, ID_KEYPAD};
     std::vector<std::string> failures;
     std::size_t mark = 0;
@@ -430,18 +428,15 @@ TEST_F(ToolkitHoldsOnDesktop, TheEditorAndConnectTakeNothingUnderTheirOwnBoxes)
         const std::string what = std::string(held.name) + " under \"" + held.box + "\"";
         wxWeakRef<wxDialog> dialog, box;
         m_dialogs.clear();
-        m_answer = [&](wxDialog* shown) {
-            if (!dialog && held.isIt(shown)) {
+        CancelAndCountDialogs([&](wxDialog* shown) {
+            if (!dialog && held.isIt(shown))
                 dialog = shown;
-                return int(wxID_NONE); // shown for real
-            }
-            if (!box && dynamic_cast<wxMessageDialog*>(shown)) {
+            else if (!box && dynamic_cast<wxMessageDialog*>(shown))
                 box = shown;
-                return int(wxID_NONE);
-            }
-            m_dialogs.push_back(shown->GetTitle().utf8_string());
-            return int(wxID_CANCEL);
-        };
+            else
+                return false;
+            return true;
+        });
         std::vector<std::string> failures;
         auto expectRefused = [&](const std::string& name, const ReaderRequest& request) {
             if (request.exitCode != 0)

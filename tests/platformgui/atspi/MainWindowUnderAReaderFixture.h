@@ -9,6 +9,7 @@
 #include "tests/platformgui/atspi/AtspiReading.h"
 #include "tests/shellgui/ConnectedMainWindowFixture.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,10 +33,13 @@ protected:
     }
 
     // A dialog that comes up is a command that acted: its title is kept and
-    // it is cancelled.
-    void CancelAndCountDialogs()
+    // it is cancelled, unless showForReal takes it (the box or dialog a case
+    // stands under, shown as the program shows it).
+    void CancelAndCountDialogs(std::function<bool(wxDialog*)> showForReal = nullptr)
     {
-        m_answer = [this](wxDialog* dialog) {
+        m_answer = [this, showForReal](wxDialog* dialog) {
+            if (showForReal && showForReal(dialog))
+                return int(wxID_NONE);
             m_dialogs.push_back(dialog->GetTitle().utf8_string());
             return int(wxID_CANCEL);
         };
